@@ -10,24 +10,17 @@
 #include "CategoryDialog.h"
 #include "CategoryTree.h"
 #include "CategoryTreeView.h"
-#include "ListGridDelegate.h"
 #include "ListPageWidgets.h"
-#include "MainSettings.h"
 #include "ListPrintouts.h"
-#include "PagePrinter.h"
 #include "PrintJob.h"
-#include "RegisterModel.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPushButton>
-#include <QTableView>
 
 namespace {
 
@@ -53,26 +46,24 @@ CategoryPage::CategoryPage(AccountSession &session, Workspace &workspace, std::f
 
 // ---- Building the page -----------------------------------------------------------------------
 
-QWidget *CategoryPage::buildCategoriesContent(CategoryTreeModel *model)
+QWidget *CategoryPage::buildContent(CategoryTreeModel *model)
 {
     auto *tree = new CategoryTreeView;
     tree->setObjectName(QStringLiteral("TreeCat"));
     tree->setModel(model);
     tree->setAnimated(true);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    TreeCat = tree;
-    CategoryModel = model;
+    m_tree = tree;
+    m_model = model;
 
     auto *content = new QWidget;
-    auto *popup = new QMenu(m_window);
-    popup->setObjectName(QStringLiteral("mnupopCat"));
-    mnupopCat = popup;
-    CatAdd = listAction(popup, content, "mnuCatAjouter", QStringLiteral("Añadir &categoría"), QStringLiteral("F2"), "add");
-    CatAddSub = listAction(popup, content, "mnuCatAjouterS", QStringLiteral("Añadir &subcategoría"), QString(), "addsub");
-    CatModify = listAction(popup, content, "mnuCatModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
-    CatDelete = listAction(popup, content, "mnuCatSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
+    QMenu *popup = newPopupMenu("mnupopCat");
+    m_addAction = popupMenuAction(popup, content, "mnuCatAjouter", QStringLiteral("Añadir &categoría"), QStringLiteral("F2"), "add");
+    m_addSubcategoryAction = popupMenuAction(popup, content, "mnuCatAjouterS", QStringLiteral("Añadir &subcategoría"), QString(), "addsub");
+    m_modifyAction = popupMenuAction(popup, content, "mnuCatModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
+    m_deleteAction = popupMenuAction(popup, content, "mnuCatSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
-    CatOperations = listAction(popup, content, "mnuCatOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
+    m_operationsAction = popupMenuAction(popup, content, "mnuCatOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
     popup->addSeparator(); // the print command follows (buildCommands)
     // A right click selects the node under the mouse first.
     connect(tree, &QWidget::customContextMenuRequested, this, [tree, popup](const QPoint &pos) {
@@ -83,10 +74,10 @@ QWidget *CategoryPage::buildCategoriesContent(CategoryTreeModel *model)
     });
 
     QPushButton *print = listPageButton("btnCategoriesImprimer", QStringLiteral("Imprimir las categorías"), QStringLiteral("print"));
-    PrintButtons.append(print);
-    btnCategoriesOperations = listPageButton("btnCategoriesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
-    CategoryDetails = new QLabel;
-    CategoryDetails->setObjectName(QStringLiteral("LabelCategoryDetails"));
+    QPushButton *operations = listPageButton("btnCategoriesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    setCommandWidgets(tree, m_operationsAction, operations, print);
+    m_detailsLabel = new QLabel;
+    m_detailsLabel->setObjectName(QStringLiteral("LabelCategoryDetails"));
     QWidget *panel = buildListPanel(
         QStringLiteral("Acciones"),
         {listPageButton("btnCategoriesAjouter", QStringLiteral("Añadir una categoría"), QStringLiteral("add")),
@@ -95,128 +86,63 @@ QWidget *CategoryPage::buildCategoriesContent(CategoryTreeModel *model)
          listPageButton("btnCategoriesSupprimer", QStringLiteral("Eliminar"), QStringLiteral("delete")),
          listPageButton("btnCategoriesDevelopper", QStringLiteral("Expandir todas"), QStringLiteral("expand")),
          listPageButton("btnCategoriesReduire", QStringLiteral("Contraer todas"), QStringLiteral("collapse")),
-         btnCategoriesOperations, print},
-        CategoryDetails, popup, "SpeedBPopCat");
-    auto *l = new QHBoxLayout(content);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(panel);
-    l->addWidget(tree, 1);
+         operations, print},
+        m_detailsLabel, popup, "SpeedBPopCat");
+    placeBesideGrid(content, panel, tree);
     return content;
 }
 
 // ---- The commands ----------------------------------------------------------------------------
 
-void CategoryPage::buildCommands(QWidget *categoriesPage, QAction *print)
+void CategoryPage::buildCommands(QWidget *page, QAction *print)
 {
-    m_print = print;
     // The commands: page buttons and pop-up menu entries.
-    using Handler = void (CategoryPage::*)();
-    const struct
-    {
-        QWidget *page;
-        const char *button;
-        QAction *action;    // null: not in the pop-up menu
-        Handler handler;
-    } commands[] = {
-        {categoriesPage, "btnCategoriesAjouter", CatAdd, &CategoryPage::addCategory},
-        {categoriesPage, "btnCategoriesAjouterS", CatAddSub, &CategoryPage::addSubcategory},
-        {categoriesPage, "btnCategoriesModifier", CatModify, &CategoryPage::modifyCategory},
-        {categoriesPage, "btnCategoriesSupprimer", CatDelete, &CategoryPage::deleteCategory},
-        {categoriesPage, "btnCategoriesDevelopper", nullptr, &CategoryPage::expandCategories},
-        {categoriesPage, "btnCategoriesReduire", nullptr, &CategoryPage::collapseCategories},
-        {categoriesPage, "btnCategoriesOperations", CatOperations, &CategoryPage::showCategoryOperations},
-    };
-    for (const auto &c : commands) {
-        const Handler handler = c.handler;
-        QPushButton *b = c.page->findChild<QPushButton *>(QString::fromLatin1(c.button));
-        Q_ASSERT_X(b, "buildListCommands", c.button);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        if (c.action)
-            connect(c.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    }
-    // The pop-up menus offer the commands on one record only when one is selected.
-    const auto enableWhenSelected = [this](QMenu *menu, QList<QAction *> actions, std::function<bool()> selected) {
-        connect(menu, &QMenu::aboutToShow, this, [actions, selected] {
-            const bool on = selected();
-            for (QAction *a : actions)
-                a->setEnabled(on);
-        });
-    };
-    enableWhenSelected(mnupopCat, {CatDelete, CatModify, CatOperations},
-                       [this] { return selectedCategory().isValid(); });
+    connectCommand(page, "btnCategoriesAjouter", m_addAction, [this] { addCategory(); });
+    connectCommand(page, "btnCategoriesAjouterS", m_addSubcategoryAction, [this] { addSubcategory(); });
+    connectCommand(page, "btnCategoriesModifier", m_modifyAction, [this] { modifyCategory(); });
+    connectCommand(page, "btnCategoriesSupprimer", m_deleteAction, [this] { deleteCategory(); });
+    connectCommand(page, "btnCategoriesDevelopper", nullptr, [this] { expandAll(); });
+    connectCommand(page, "btnCategoriesReduire", nullptr, [this] { collapseAll(); });
+    connectCommand(page, "btnCategoriesOperations", m_operationsAction, [this] { showCategoryOperations(); });
+    // The pop-up menu offers the commands on one node only when one is selected.
+    enableWhenSelected({m_deleteAction, m_modifyAction, m_operationsAction}, [this] { return selectedCategory().isValid(); });
 
-    // The details of the selected record.
-    const auto showCategoryDetails = [this] {
-        CategoryDetails->setText(categoryDetailsText(m_workspace.categories, selectedCategory()));
+    // The details of the selected node.
+    const auto showDetails = [this] {
+        m_detailsLabel->setText(categoryDetailsText(m_workspace.categories, selectedCategory()));
     };
-    connect(TreeCat->selectionModel(), &QItemSelectionModel::currentChanged, this, showCategoryDetails);
-    connect(CategoryModel, &QAbstractItemModel::modelReset, this, showCategoryDetails);
-    connect(CategoryModel, &QAbstractItemModel::layoutChanged, this, showCategoryDetails);
-    connect(CategoryModel, &QAbstractItemModel::rowsInserted, this, showCategoryDetails);
-    connect(CategoryModel, &QAbstractItemModel::rowsRemoved, this, showCategoryDetails);
-    connect(CategoryModel, &QAbstractItemModel::dataChanged, this, showCategoryDetails);
+    connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, showDetails);
+    connect(m_model, &QAbstractItemModel::modelReset, this, showDetails);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this, showDetails);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, showDetails);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, showDetails);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, showDetails);
 
-    TreeCat->dragOver = [this](const QPoint &pos) { return categoryDragOver(pos); };
-    TreeCat->dragDrop = [this](const QPoint &pos) { categoryDrop(pos); };
+    m_tree->dragOver = [this](const QPoint &pos) { return categoryDragOver(pos); };
+    m_tree->dragDrop = [this](const QPoint &pos) { categoryDrop(pos); };
 
     // The print command of the page, shown with it.
-    for (QMenu *m : {mnupopCat})
-        m->addAction(print);
-    for (QPushButton *b : PrintButtons)
-        connect(b, &QPushButton::clicked, print, &QAction::trigger);
-    connect(print, &QAction::changed, this, [this] { updateCommands(); });
-    // What the print command prints on the page.
-    new PagePrinter(categoriesPage, [this] { printCategories(); });
+    connectPrint(page, print, [this] { printList(); });
 
-    showCategoryDetails();
+    showDetails();
     updateCommands();
-}
-
-void CategoryPage::updateCommands()
-{
-    if (!TreeCat)
-        return;
-    const bool filter = isSignalConnected(QMetaMethod::fromSignal(&CategoryPage::filterRequested));
-    for (QPushButton *b : {btnCategoriesOperations})
-        if (b)
-            b->setVisible(filter);
-    for (QAction *a : {CatOperations})
-        if (a)
-            a->setVisible(filter);
-    QAction *print = m_print;
-    for (QPushButton *b : PrintButtons)
-        b->setVisible(print && print->isVisible());
-    // The selected rows in the program's selection colours.
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(TreeCat)}) {
-        QPalette p = v->palette();
-        const QColor select = colorFromValue(m_workspace.options.ColorSelect);
-        const QColor text = colorFromValue(m_workspace.options.ColorFontSelect);
-        if (p.color(QPalette::Active, QPalette::Highlight) == select
-            && p.color(QPalette::Active, QPalette::HighlightedText) == text)
-            continue;
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-            p.setColor(g, QPalette::Highlight, select);
-            p.setColor(g, QPalette::HighlightedText, text);
-        }
-        v->setPalette(p);
-    }
 }
 
 // ---- Categories ------------------------------------------------------------------------------
 
 CategoryNode CategoryPage::selectedCategory() const
 {
-    if (!TreeCat || !m_workspace.categories)
+    if (!m_tree || !m_workspace.categories)
         return CategoryNode();
-    const CategoryNode n = TreeCat->nodeOf(TreeCat->currentIndex());
+    const CategoryNode n = m_tree->nodeOf(m_tree->currentIndex());
     return categoryNodeExists(*m_workspace.categories, n) ? n : CategoryNode();
 }
 
 void CategoryPage::selectCategory(CategoryNode node)
 {
-    if (!TreeCat)
+    if (!m_tree)
         return;
-    CategoryTreeView *tree = TreeCat;
+    CategoryTreeView *tree = m_tree;
     const QModelIndex index = tree->indexOf(node);
     if (!index.isValid())
         return;
@@ -322,22 +248,22 @@ void CategoryPage::deleteCategory()
     m_session.setModified(true);
 }
 
-void CategoryPage::expandCategories()
+void CategoryPage::expandAll()
 {
-    if (TreeCat)
-        TreeCat->expandAll();
+    if (m_tree)
+        m_tree->expandAll();
 }
 
-void CategoryPage::collapseCategories()
+void CategoryPage::collapseAll()
 {
-    if (TreeCat)
-        TreeCat->collapseAll();
+    if (m_tree)
+        m_tree->collapseAll();
 }
 
 void CategoryPage::showCategoryOperations()
 {
     const CategoryNode node = selectedCategory();
-    if (!operationsWanted(m_session.prompts(), m_filterShown(), !m_session.isOpen(), node.isValid(),
+    if (!operationsWanted(node.isValid(),
                           QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada")))
         return;
     ListFilterRequest r;
@@ -349,9 +275,9 @@ void CategoryPage::showCategoryOperations()
 
 bool CategoryPage::categoryDragOver(const QPoint &pos)
 {
-    if (!TreeCat || !m_workspace.categories)
+    if (!m_tree || !m_workspace.categories)
         return false;
-    CategoryTreeView *tree = TreeCat;
+    CategoryTreeView *tree = m_tree;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
     return canDropCategoryNode(*m_workspace.categories, selectedCategory(), target);
 }
@@ -361,7 +287,7 @@ void CategoryPage::categoryDrop(const QPoint &pos)
     const CategoryNode source = selectedCategory();
     if (!source.isValid() || !categoryDragOver(pos))
         return;
-    CategoryTreeView *tree = TreeCat;
+    CategoryTreeView *tree = m_tree;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
     CategoryNode moved;
     if (moveCategoryNode(*m_workspace.categories, source, target, tree->dropZoneAt(pos), &moved))
@@ -370,9 +296,9 @@ void CategoryPage::categoryDrop(const QPoint &pos)
 
 // ---- Printing --------------------------------------------------------------------------------
 
-void CategoryPage::printCategories()
+void CategoryPage::printList()
 {
-    const CategoryTree *tree = CategoryModel ? CategoryModel->tree() : m_workspace.categories;
+    const CategoryTree *tree = m_model ? m_model->tree() : m_workspace.categories;
     const QStringList lines = tree ? printing::CategoriesPrintout::treeLines(*tree) : QStringList();
     runPrintout(m_session.prompts(), m_window, printing::CategoriesPrintout(lines));
 }

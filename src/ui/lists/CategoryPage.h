@@ -5,10 +5,8 @@
 #include "CategoryRules.h"
 #include "ListPage.h"
 
-#include <QList>
-
 class QLabel;
-class QPushButton;
+class QPoint;
 class CategoryTreeModel;
 class CategoryTreeView;
 
@@ -18,38 +16,32 @@ class CategoryPage : public ListPage
 public:
     CategoryPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown, QWidget *window);
 
-    // The contents of the categories page, around the category tree's model.
-    QWidget *buildCategoriesContent(CategoryTreeModel *model);
+    // The contents of the page, around a tree view of the category tree's model.
+    QWidget *buildContent(CategoryTreeModel *model);
     // Connects the commands of the built page; `print` is the print command.
-    void buildCommands(QWidget *categoriesPage, QAction *print);
-    // Brings the visibility of the page's commands and the tree's colours up to date.
-    void updateCommands();
+    void buildCommands(QWidget *page, QAction *print);
 
     void addCategory();
     void addSubcategory();
     void modifyCategory();
     void deleteCategory();
-    void expandCategories();
-    void collapseCategories();
+    void expandAll();
+    void collapseAll();
     void showCategoryOperations();
-    bool categoryDragOver(const QPoint &pos);   // viewport position of TreeCat
+    bool categoryDragOver(const QPoint &pos);   // viewport position of the tree view
     void categoryDrop(const QPoint &pos);
     CategoryNode selectedCategory() const;
     void selectCategory(CategoryNode node);
-    // The print command on the page: the list as the page shows it.
-    void printCategories();
+    // The print command on the page: the tree as the page shows it.
+    void printList();
 
-    CategoryTreeView *TreeCat = nullptr;
-    CategoryTreeModel *CategoryModel = nullptr;
-    QMenu *mnupopCat = nullptr;
-    QAction *CatAdd = nullptr;
-    QAction *CatAddSub = nullptr;
-    QAction *CatModify = nullptr;
-    QAction *CatDelete = nullptr;
-    QAction *CatOperations = nullptr;
-    QPushButton *btnCategoriesOperations = nullptr;
-    QLabel *CategoryDetails = nullptr;
-
-    // The page's print button (shown with the print command).
-    QList<QPushButton *> PrintButtons;
+private:
+    CategoryTreeView *m_tree = nullptr;
+    CategoryTreeModel *m_model = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_addSubcategoryAction = nullptr;
+    QAction *m_modifyAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_operationsAction = nullptr;
+    QLabel *m_detailsLabel = nullptr;
 };

@@ -5,26 +5,19 @@
 
 #include "Account.h"
 #include "AccountSession.h"
-#include "AlignedEdit.h"
-#include "ListGridDelegate.h"
 #include "ListPageWidgets.h"
 #include "PayeeDialog.h"
 #include "PayeeSearchDialog.h"
-#include "MainSettings.h"
 #include "ListPrintouts.h"
-#include "PagePrinter.h"
 #include "PrintJob.h"
-#include "RegisterModel.h"
 #include "PayeesModel.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QTableView>
 
@@ -71,14 +64,14 @@ QString payeeDetailsText(const Payee *t)
 PayeesPage::PayeesPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown, QWidget *window)
     : ListPage(session, workspace, std::move(filterShown), window)
 {
-    payeesModel = new PayeesModel(this);
+    m_model = new PayeesModel(this);
     // Whoever changes the payees of the open account says so; the grid follows.
     connect(&session, &AccountSession::listsChanged, this, [this] {
-        refreshPayeesGrid();
+        refreshGrid();
     });
 }
 
-void PayeesPage::refreshPayeesGrid()
+void PayeesPage::refreshGrid()
 {
     Account &account = m_session.account();
     account.sortPayees();
@@ -86,149 +79,83 @@ void PayeesPage::refreshPayeesGrid()
     rows.reserve(size_t(account.Payees.count()));
     for (Payee *p : account.Payees)
         rows.push_back(p);
-    payeesModel->setRecords(std::move(rows));
+    m_model->setRecords(std::move(rows));
 }
 
 // ---- Building the page -----------------------------------------------------------------------
 
-QWidget *PayeesPage::buildPayeesContent(QTableView *grid)
+QWidget *PayeesPage::buildContent(QTableView *grid)
 {
-    GridPayees = grid;
+    m_grid = grid;
 
     auto *content = new QWidget;
-    auto *popup = new QMenu(m_window);
-    popup->setObjectName(QStringLiteral("mnupopTerceros"));
-    mnupopPayees = popup;
-    PayeeAdd = listAction(popup, content, "mnuTiersAjouter", QStringLiteral("Añadir"), QStringLiteral("F2"), "add");
-    PayeeModify = listAction(popup, content, "mnuTiersModifier", QStringLiteral("Modificar"), QStringLiteral("F3"), "edit");
-    PayeeDelete = listAction(popup, content, "mnuTiersSupprimer", QStringLiteral("Eliminar"), QStringLiteral("F4"), "delete");
+    QMenu *popup = newPopupMenu("mnupopTerceros");
+    m_addAction = popupMenuAction(popup, content, "mnuTiersAjouter", QStringLiteral("Añadir"), QStringLiteral("F2"), "add");
+    m_modifyAction = popupMenuAction(popup, content, "mnuTiersModifier", QStringLiteral("Modificar"), QStringLiteral("F3"), "edit");
+    m_deleteAction = popupMenuAction(popup, content, "mnuTiersSupprimer", QStringLiteral("Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
-    PayeeSearch = listAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
-    PayeeOperations = listAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
+    m_searchAction = popupMenuAction(popup, content, "mnuTiersRechercher", QStringLiteral("Buscar"), QString(), "search");
+    m_operationsAction = popupMenuAction(popup, content, "mnuTiersOperations", QStringLiteral("Ver las operaciones"), QString(), "list");
     popup->addSeparator(); // the print command follows (buildCommands)
     attachListPopup(grid, popup, this);
 
     QPushButton *print = listPageButton("btnTiersImprimer", QStringLiteral("Imprimir los terceros"), QStringLiteral("print"));
-    PrintButtons.append(print);
-    btnPayeeOperations = listPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
-    PayeeDetails = new QLabel;
-    PayeeDetails->setObjectName(QStringLiteral("LabelTiersDetails"));
+    QPushButton *operations = listPageButton("btnTiersOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    setCommandWidgets(grid, m_operationsAction, operations, print);
+    m_detailsLabel = new QLabel;
+    m_detailsLabel->setObjectName(QStringLiteral("LabelTiersDetails"));
     QWidget *panel = buildListPanel(
         QStringLiteral("Acciones"),
         {listPageButton("btnTiersAjouter", QStringLiteral("Añadir un tercero"), QStringLiteral("add")),
          listPageButton("btnTiersModifier", QStringLiteral("Modificar el tercero"), QStringLiteral("edit")),
          listPageButton("btnTiersSupprimer", QStringLiteral("Eliminar el tercero"), QStringLiteral("delete")),
          listPageButton("btnTiersRechercher", QStringLiteral("Buscar un tercero"), QStringLiteral("search")),
-         btnPayeeOperations, print},
-        PayeeDetails, popup, "SpeedBPopTiers");
+         operations, print},
+        m_detailsLabel, popup, "SpeedBPopTiers");
     placeBesideGrid(content, panel, grid);
     return content;
 }
 
 // ---- The commands ----------------------------------------------------------------------------
 
-void PayeesPage::buildCommands(QWidget *payeesPage, QAction *print)
+void PayeesPage::buildCommands(QWidget *page, QAction *print)
 {
-    m_print = print;
     // The commands: page buttons and pop-up menu entries.
-    using Handler = void (PayeesPage::*)();
-    const struct
-    {
-        QWidget *page;
-        const char *button;
-        QAction *action;    // null: not in the pop-up menu
-        Handler handler;
-    } commands[] = {
-        {payeesPage, "btnTiersAjouter", PayeeAdd, &PayeesPage::addPayee},
-        {payeesPage, "btnTiersModifier", PayeeModify, &PayeesPage::modifyPayee},
-        {payeesPage, "btnTiersSupprimer", PayeeDelete, &PayeesPage::deletePayee},
-        {payeesPage, "btnTiersRechercher", PayeeSearch, &PayeesPage::searchPayee},
-        {payeesPage, "btnTiersOperations", PayeeOperations, &PayeesPage::showPayeeOperations},
-    };
-    for (const auto &c : commands) {
-        const Handler handler = c.handler;
-        QPushButton *b = c.page->findChild<QPushButton *>(QString::fromLatin1(c.button));
-        Q_ASSERT_X(b, "buildListCommands", c.button);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        if (c.action)
-            connect(c.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    }
+    connectCommand(page, "btnTiersAjouter", m_addAction, [this] { addPayee(); });
+    connectCommand(page, "btnTiersModifier", m_modifyAction, [this] { modifyPayee(); });
+    connectCommand(page, "btnTiersSupprimer", m_deleteAction, [this] { deletePayee(); });
+    connectCommand(page, "btnTiersRechercher", m_searchAction, [this] { searchPayee(); });
+    connectCommand(page, "btnTiersOperations", m_operationsAction, [this] { showPayeeOperations(); });
     // A double click on a grid row modifies the record.
-    for (auto [grid, handler] : {std::pair{GridPayees, &PayeesPage::modifyPayee}}) {
-        connect(grid, &QAbstractItemView::doubleClicked, this, [this, handler](const QModelIndex &i) {
-            if (i.isValid())
-                (this->*handler)();
-        });
-    }
-    // The pop-up menus offer the commands on one record only when one is selected.
-    const auto enableWhenSelected = [this](QMenu *menu, QList<QAction *> actions, std::function<bool()> selected) {
-        connect(menu, &QMenu::aboutToShow, this, [actions, selected] {
-            const bool on = selected();
-            for (QAction *a : actions)
-                a->setEnabled(on);
-        });
-    };
-    enableWhenSelected(mnupopPayees, {PayeeModify, PayeeDelete, PayeeOperations},
-                       [this] { return selectedPayee() != nullptr; });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            modifyPayee();
+    });
+    // The pop-up menu offers the commands on one record only when one is selected.
+    enableWhenSelected({m_modifyAction, m_deleteAction, m_operationsAction}, [this] { return selectedPayee() != nullptr; });
 
     // The details of the selected record.
-    const auto showPayeeDetails = [this] { PayeeDetails->setText(payeeDetailsText(selectedPayee())); };
-    connect(GridPayees->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showPayeeDetails);
-    connect(payeesModel, &QAbstractItemModel::modelReset, this, showPayeeDetails);
+    const auto showDetails = [this] { m_detailsLabel->setText(payeeDetailsText(selectedPayee())); };
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showDetails);
+    connect(m_model, &QAbstractItemModel::modelReset, this, showDetails);
 
     // The print command of the page, shown with it.
-    for (QMenu *m : {mnupopPayees})
-        m->addAction(print);
-    for (QPushButton *b : PrintButtons)
-        connect(b, &QPushButton::clicked, print, &QAction::trigger);
-    connect(print, &QAction::changed, this, [this] { updateCommands(); });
-    // What the print command prints on the page.
-    new PagePrinter(payeesPage, [this] { printPayees(); });
+    connectPrint(page, print, [this] { printList(); });
 
-    showPayeeDetails();
+    showDetails();
     updateCommands();
-}
-
-void PayeesPage::updateCommands()
-{
-    if (!GridPayees)
-        return;
-    const bool filter = isSignalConnected(QMetaMethod::fromSignal(&PayeesPage::filterRequested));
-    for (QPushButton *b : {btnPayeeOperations})
-        if (b)
-            b->setVisible(filter);
-    for (QAction *a : {PayeeOperations})
-        if (a)
-            a->setVisible(filter);
-    QAction *print = m_print;
-    for (QPushButton *b : PrintButtons)
-        b->setVisible(print && print->isVisible());
-    // The selected rows in the program's selection colours.
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(GridPayees)}) {
-        QPalette p = v->palette();
-        const QColor select = colorFromValue(m_workspace.options.ColorSelect);
-        const QColor text = colorFromValue(m_workspace.options.ColorFontSelect);
-        if (p.color(QPalette::Active, QPalette::Highlight) == select
-            && p.color(QPalette::Active, QPalette::HighlightedText) == text)
-            continue;
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-            p.setColor(g, QPalette::Highlight, select);
-            p.setColor(g, QPalette::HighlightedText, text);
-        }
-        v->setPalette(p);
-    }
 }
 
 // ---- Payees -------------------------------------------------------------------------------
 
 Payee *PayeesPage::selectedPayee() const
 {
-    return currentRecord(GridPayees, payeesModel);
+    return currentRecord(m_grid, m_model);
 }
 
 void PayeesPage::selectPayee(const Payee *t)
 {
-    selectGridRow(GridPayees, payeesModel->rowOf(t));
+    selectGridRow(m_grid, m_model->rowOf(t));
 }
 
 void PayeesPage::addPayee()
@@ -248,7 +175,7 @@ void PayeesPage::addPayee()
     case PayeeAddResult::Added:
         break;
     }
-    refreshPayeesGrid();
+    refreshGrid();
     selectPayee(added);
 }
 
@@ -268,7 +195,7 @@ void PayeesPage::modifyPayee()
     const PayeeFields f = form.Fields();
     if (!storedPayeeName(f.Name).trimmed().isEmpty())
         ModifyPayee(m_session.account().Payees, *t, f, form.PayeeAmountText);
-    refreshPayeesGrid();
+    refreshGrid();
     selectPayee(t);
 }
 
@@ -277,24 +204,24 @@ void PayeesPage::deletePayee()
     Payee *t = selectedPayee();
     if (!t)
         return;
-    const int row = GridPayees->currentIndex().row();
+    const int row = m_grid->currentIndex().row();
     if (m_session.prompts().showMessage(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
     DeletePayee(m_session.account().Payees, t);
-    refreshPayeesGrid();
-    selectRowAfterDeletion(GridPayees, row);
+    refreshGrid();
+    selectRowAfterDeletion(m_grid, row);
 }
 
 void PayeesPage::searchPayee()
 {
-    PayeeSearchDialog form(m_session.prompts(), GridPayees, payeesModel, m_window);
+    PayeeSearchDialog form(m_session.prompts(), m_grid, m_model, m_window);
     form.exec();
 }
 
 void PayeesPage::showPayeeOperations()
 {
     const Payee *t = selectedPayee();
-    if (!operationsWanted(m_session.prompts(), m_filterShown(), !m_session.isOpen(), t != nullptr, QStringLiteral("Ningún tercero seleccionado")))
+    if (!operationsWanted(t != nullptr, QStringLiteral("Ningún tercero seleccionado")))
         return;
     ListFilterRequest r;
     r.Payee = t->Name;
@@ -303,11 +230,11 @@ void PayeesPage::showPayeeOperations()
 
 // ---- Printing --------------------------------------------------------------------------------
 
-void PayeesPage::printPayees()
+void PayeesPage::printList()
 {
     QList<Payee> payees;
-    if (payeesModel)
-        for (const Payee *p : payeesModel->records())
+    if (m_model)
+        for (const Payee *p : m_model->records())
             payees.append(*p);
     runPrintout(m_session.prompts(), m_window, printing::PayeesPrintout(std::move(payees)));
 }

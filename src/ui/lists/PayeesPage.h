@@ -4,10 +4,7 @@
 
 #include "ListPage.h"
 
-#include <QList>
-
 class QLabel;
-class QPushButton;
 class PayeesModel;
 struct Payee;
 
@@ -17,12 +14,12 @@ class PayeesPage : public ListPage
 public:
     PayeesPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown, QWidget *window);
 
-    // The contents of the payees page, around its grid (PayeesModel).
-    QWidget *buildPayeesContent(QTableView *grid);
+    // The payees of the open account, as the grid shows them.
+    PayeesModel *model() const { return m_model; }
+    // The contents of the page, around `grid` (showing model()).
+    QWidget *buildContent(QTableView *grid);
     // Connects the commands of the built page; `print` is the print command.
-    void buildCommands(QWidget *payeesPage, QAction *print);
-    // Brings the visibility of the page's commands and the grid's colours up to date.
-    void updateCommands();
+    void buildCommands(QWidget *page, QAction *print);
 
     void addPayee();
     void modifyPayee();
@@ -32,23 +29,18 @@ public:
     Payee *selectedPayee() const;
     void selectPayee(const Payee *t);
     // The print command on the page: the list as the page shows it.
-    void printPayees();
-
-    QTableView *GridPayees = nullptr;
-    PayeesModel *payeesModel = nullptr;
-    QMenu *mnupopPayees = nullptr;
-    QAction *PayeeAdd = nullptr;
-    QAction *PayeeModify = nullptr;
-    QAction *PayeeDelete = nullptr;
-    QAction *PayeeSearch = nullptr;
-    QAction *PayeeOperations = nullptr;
-    QPushButton *btnPayeeOperations = nullptr;
-    QLabel *PayeeDetails = nullptr;
-
-    // The page's print button (shown with the print command).
-    QList<QPushButton *> PrintButtons;
+    void printList();
 
 private:
     // Sorts the account's list and fills the grid.
-    void refreshPayeesGrid();
+    void refreshGrid();
+
+    PayeesModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_modifyAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_searchAction = nullptr;
+    QAction *m_operationsAction = nullptr;
+    QLabel *m_detailsLabel = nullptr;
 };

@@ -5,25 +5,18 @@
 
 #include "Account.h"
 #include "AccountSession.h"
-#include "AlignedEdit.h"
-#include "ListGridDelegate.h"
 #include "ListPageWidgets.h"
 #include "PaymentTypeDialog.h"
-#include "MainSettings.h"
 #include "ListPrintouts.h"
-#include "PagePrinter.h"
 #include "PrintJob.h"
-#include "RegisterModel.h"
 #include "PaymentTypesModel.h"
 #include "UserPrompts.h"
 #include "Workspace.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QTableView>
 
@@ -51,20 +44,35 @@ QString typeDetailsText(const PaymentType *t)
     return parts.join(QStringLiteral("<br><br>"));
 }
 
+// Whether the type was added or changed; a refused name is said first.
+bool typeSaved(UserPrompts &prompts, PaymentTypeSave result)
+{
+    switch (result) {
+    case PaymentTypeSave::NameMissing:
+        return false;
+    case PaymentTypeSave::Duplicate:
+        prompts.messageDialog(kTypeDuplicate, mtError, mbOK);
+        return false;
+    case PaymentTypeSave::Saved:
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 PaymentTypesPage::PaymentTypesPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown,
                                    std::function<bool()> editorShown, QWidget *window)
     : ListPage(session, workspace, std::move(filterShown), window), m_editorShown(std::move(editorShown))
 {
-    TypesModel = new PaymentTypesModel(this);
+    m_model = new PaymentTypesModel(this);
     // Whoever changes the types of the open account says so; the grid follows.
     connect(&session, &AccountSession::listsChanged, this, [this] {
-        refreshTypesGrid();
+        refreshGrid();
     });
 }
 
-void PaymentTypesPage::refreshTypesGrid()
+void PaymentTypesPage::refreshGrid()
 {
     Account &account = m_session.account();
     account.sortTypes();
@@ -72,146 +80,80 @@ void PaymentTypesPage::refreshTypesGrid()
     rows.reserve(size_t(account.Types.count()));
     for (PaymentType *t : account.Types)
         rows.push_back(t);
-    TypesModel->setRecords(std::move(rows));
+    m_model->setRecords(std::move(rows));
 }
 
 // ---- Building the page -----------------------------------------------------------------------
 
-QWidget *PaymentTypesPage::buildTypesContent(QTableView *grid)
+QWidget *PaymentTypesPage::buildContent(QTableView *grid)
 {
-    GrilleTypes = grid;
+    m_grid = grid;
 
     auto *content = new QWidget;
-    auto *popup = new QMenu(m_window);
-    popup->setObjectName(QStringLiteral("mnupopTipos"));
-    mnupopTipos = popup;
-    TypeAdd = listAction(popup, content, "mnuTypesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
-    TypeModify = listAction(popup, content, "mnuTypesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
-    TypeDelete = listAction(popup, content, "mnuTypesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
+    QMenu *popup = newPopupMenu("mnupopTipos");
+    m_addAction = popupMenuAction(popup, content, "mnuTypesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
+    m_modifyAction = popupMenuAction(popup, content, "mnuTypesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
+    m_deleteAction = popupMenuAction(popup, content, "mnuTypesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
-    TypeOperations = listAction(popup, content, "mnuTypesOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
+    m_operationsAction = popupMenuAction(popup, content, "mnuTypesOperations", QStringLiteral("&Ver las operaciones"), QString(), "list");
     popup->addSeparator(); // the print command follows (buildCommands)
     attachListPopup(grid, popup, this);
 
     QPushButton *print = listPageButton("btnTypesImprimer", QStringLiteral("Imprimir los tipos"), QStringLiteral("print"));
-    PrintButtons.append(print);
-    btnTypesOperations = listPageButton("btnTypesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
-    TypeDetails = new QLabel;
-    TypeDetails->setObjectName(QStringLiteral("LabelTypeDetails"));
+    QPushButton *operations = listPageButton("btnTypesOperations", QStringLiteral("Ver las operaciones"), QStringLiteral("list"));
+    setCommandWidgets(grid, m_operationsAction, operations, print);
+    m_detailsLabel = new QLabel;
+    m_detailsLabel->setObjectName(QStringLiteral("LabelTypeDetails"));
     QWidget *panel = buildListPanel(
         QStringLiteral("Acciones"),
         {listPageButton("btnTypesAjouter", QStringLiteral("Añadir un tipo"), QStringLiteral("add")),
          listPageButton("btnTypesModifier", QStringLiteral("Modificar el tipo"), QStringLiteral("edit")),
          listPageButton("btnTypesSupprimer", QStringLiteral("Eliminar el tipo"), QStringLiteral("delete")),
-         btnTypesOperations, print},
-        TypeDetails, popup, "SpeedBPopTypes");
+         operations, print},
+        m_detailsLabel, popup, "SpeedBPopTypes");
     placeBesideGrid(content, panel, grid);
     return content;
 }
 
 // ---- The commands ----------------------------------------------------------------------------
 
-void PaymentTypesPage::buildCommands(QWidget *typesPage, QAction *print)
+void PaymentTypesPage::buildCommands(QWidget *page, QAction *print)
 {
-    m_print = print;
     // The commands: page buttons and pop-up menu entries.
-    using Handler = void (PaymentTypesPage::*)();
-    const struct
-    {
-        QWidget *page;
-        const char *button;
-        QAction *action;    // null: not in the pop-up menu
-        Handler handler;
-    } commands[] = {
-        {typesPage, "btnTypesAjouter", TypeAdd, &PaymentTypesPage::addPaymentType},
-        {typesPage, "btnTypesModifier", TypeModify, &PaymentTypesPage::modifyPaymentType},
-        {typesPage, "btnTypesSupprimer", TypeDelete, &PaymentTypesPage::deletePaymentType},
-        {typesPage, "btnTypesOperations", TypeOperations, &PaymentTypesPage::showPaymentTypeOperations},
-    };
-    for (const auto &c : commands) {
-        const Handler handler = c.handler;
-        QPushButton *b = c.page->findChild<QPushButton *>(QString::fromLatin1(c.button));
-        Q_ASSERT_X(b, "buildListCommands", c.button);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
-        if (c.action)
-            connect(c.action, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    }
+    connectCommand(page, "btnTypesAjouter", m_addAction, [this] { addPaymentType(); });
+    connectCommand(page, "btnTypesModifier", m_modifyAction, [this] { modifyPaymentType(); });
+    connectCommand(page, "btnTypesSupprimer", m_deleteAction, [this] { deletePaymentType(); });
+    connectCommand(page, "btnTypesOperations", m_operationsAction, [this] { showPaymentTypeOperations(); });
     // A double click on a grid row modifies the record.
-    for (auto [grid, handler] : {std::pair{GrilleTypes, &PaymentTypesPage::modifyPaymentType}}) {
-        connect(grid, &QAbstractItemView::doubleClicked, this, [this, handler](const QModelIndex &i) {
-            if (i.isValid())
-                (this->*handler)();
-        });
-    }
-    // The pop-up menus offer the commands on one record only when one is selected.
-    const auto enableWhenSelected = [this](QMenu *menu, QList<QAction *> actions, std::function<bool()> selected) {
-        connect(menu, &QMenu::aboutToShow, this, [actions, selected] {
-            const bool on = selected();
-            for (QAction *a : actions)
-                a->setEnabled(on);
-        });
-    };
-    enableWhenSelected(mnupopTipos, {TypeModify, TypeDelete, TypeOperations},
-                       [this] { return selectedType() != nullptr; });
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &i) {
+        if (i.isValid())
+            modifyPaymentType();
+    });
+    // The pop-up menu offers the commands on one record only when one is selected.
+    enableWhenSelected({m_modifyAction, m_deleteAction, m_operationsAction}, [this] { return selectedType() != nullptr; });
 
     // The details of the selected record.
-    const auto showTypeDetails = [this] { TypeDetails->setText(typeDetailsText(selectedType())); };
-    connect(GrilleTypes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showTypeDetails);
-    connect(TypesModel, &QAbstractItemModel::modelReset, this, showTypeDetails);
+    const auto showDetails = [this] { m_detailsLabel->setText(typeDetailsText(selectedType())); };
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showDetails);
+    connect(m_model, &QAbstractItemModel::modelReset, this, showDetails);
 
     // The print command of the page, shown with it.
-    for (QMenu *m : {mnupopTipos})
-        m->addAction(print);
-    for (QPushButton *b : PrintButtons)
-        connect(b, &QPushButton::clicked, print, &QAction::trigger);
-    connect(print, &QAction::changed, this, [this] { updateCommands(); });
-    // What the print command prints on the page.
-    new PagePrinter(typesPage, [this] { printPaymentTypes(); });
+    connectPrint(page, print, [this] { printList(); });
 
-    showTypeDetails();
+    showDetails();
     updateCommands();
-}
-
-void PaymentTypesPage::updateCommands()
-{
-    if (!GrilleTypes)
-        return;
-    const bool filter = isSignalConnected(QMetaMethod::fromSignal(&PaymentTypesPage::filterRequested));
-    for (QPushButton *b : {btnTypesOperations})
-        if (b)
-            b->setVisible(filter);
-    for (QAction *a : {TypeOperations})
-        if (a)
-            a->setVisible(filter);
-    QAction *print = m_print;
-    for (QPushButton *b : PrintButtons)
-        b->setVisible(print && print->isVisible());
-    // The selected rows in the program's selection colours.
-    for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(GrilleTypes)}) {
-        QPalette p = v->palette();
-        const QColor select = colorFromValue(m_workspace.options.ColorSelect);
-        const QColor text = colorFromValue(m_workspace.options.ColorFontSelect);
-        if (p.color(QPalette::Active, QPalette::Highlight) == select
-            && p.color(QPalette::Active, QPalette::HighlightedText) == text)
-            continue;
-        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-            p.setColor(g, QPalette::Highlight, select);
-            p.setColor(g, QPalette::HighlightedText, text);
-        }
-        v->setPalette(p);
-    }
 }
 
 // ---- Types --------------------------------------------------------------------------------
 
 PaymentType *PaymentTypesPage::selectedType() const
 {
-    return currentRecord(GrilleTypes, TypesModel);
+    return currentRecord(m_grid, m_model);
 }
 
 void PaymentTypesPage::selectType(const PaymentType *t)
 {
-    selectGridRow(GrilleTypes, TypesModel->rowOf(t));
+    selectGridRow(m_grid, m_model->rowOf(t));
 }
 
 void PaymentTypesPage::addPaymentType()
@@ -222,16 +164,9 @@ void PaymentTypesPage::addPaymentType()
     if (form.exec() != QDialog::Accepted)
         return;
     PaymentType *added = nullptr;
-    switch (AddType(m_session.account().Types, form.Fields(), &added)) {
-    case PaymentTypeSave::NameMissing:
+    if (!typeSaved(m_session.prompts(), AddType(m_session.account().Types, form.Fields(), &added)))
         return;
-    case PaymentTypeSave::Duplicate:
-        m_session.prompts().messageDialog(kTypeDuplicate, mtError, mbOK);
-        return;
-    case PaymentTypeSave::Saved:
-        break;
-    }
-    refreshTypesGrid();
+    refreshGrid();
     selectType(added);
     if (m_editorShown())
         emit typeAddedWhileEditing(added->Name);
@@ -249,16 +184,9 @@ void PaymentTypesPage::modifyPaymentType()
         return;
     if (m_session.account().Types.indexOf(t) < 0)
         return;
-    switch (modifyType(m_session.account().Types, *t, form.Fields())) {
-    case PaymentTypeSave::NameMissing:
+    if (!typeSaved(m_session.prompts(), modifyType(m_session.account().Types, *t, form.Fields())))
         return;
-    case PaymentTypeSave::Duplicate:
-        m_session.prompts().messageDialog(kTypeDuplicate, mtError, mbOK);
-        return;
-    case PaymentTypeSave::Saved:
-        break;
-    }
-    refreshTypesGrid();
+    refreshGrid();
     selectType(t);
 }
 
@@ -267,18 +195,18 @@ void PaymentTypesPage::deletePaymentType()
     PaymentType *t = selectedType();
     if (!t)
         return;
-    const int row = GrilleTypes->currentIndex().row();
+    const int row = m_grid->currentIndex().row();
     if (m_session.prompts().showMessage(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
     deleteType(m_session.account().Types, t);
-    refreshTypesGrid();
-    selectRowAfterDeletion(GrilleTypes, row);
+    refreshGrid();
+    selectRowAfterDeletion(m_grid, row);
 }
 
 void PaymentTypesPage::showPaymentTypeOperations()
 {
     const PaymentType *t = selectedType();
-    if (!operationsWanted(m_session.prompts(), m_filterShown(), !m_session.isOpen(), t != nullptr, QStringLiteral("Ningún tipo seleccionado")))
+    if (!operationsWanted(t != nullptr, QStringLiteral("Ningún tipo seleccionado")))
         return;
     ListFilterRequest r;
     r.Type = t->Name;
@@ -287,11 +215,11 @@ void PaymentTypesPage::showPaymentTypeOperations()
 
 // ---- Printing --------------------------------------------------------------------------------
 
-void PaymentTypesPage::printPaymentTypes()
+void PaymentTypesPage::printList()
 {
     QList<PaymentType> types;
-    if (TypesModel)
-        for (const PaymentType *t : TypesModel->records())
+    if (m_model)
+        for (const PaymentType *t : m_model->records())
             types.append(*t);
     runPrintout(m_session.prompts(), m_window, printing::PaymentTypesPrintout(std::move(types)));
 }

@@ -4,10 +4,7 @@
 
 #include "ListPage.h"
 
-#include <QList>
-
 class QLabel;
-class QPushButton;
 class PaymentTypesModel;
 struct PaymentType;
 
@@ -19,12 +16,12 @@ public:
     PaymentTypesPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown,
                      std::function<bool()> editorShown, QWidget *window);
 
-    // The contents of the types page, around its grid (PaymentTypesModel).
-    QWidget *buildTypesContent(QTableView *grid);
+    // The types of the open account, as the grid shows them.
+    PaymentTypesModel *model() const { return m_model; }
+    // The contents of the page, around `grid` (showing model()).
+    QWidget *buildContent(QTableView *grid);
     // Connects the commands of the built page; `print` is the print command.
-    void buildCommands(QWidget *typesPage, QAction *print);
-    // Brings the visibility of the page's commands and the grid's colours up to date.
-    void updateCommands();
+    void buildCommands(QWidget *page, QAction *print);
 
     void addPaymentType();
     void modifyPaymentType();
@@ -33,20 +30,7 @@ public:
     PaymentType *selectedType() const;
     void selectType(const PaymentType *t);
     // The print command on the page: the list as the page shows it.
-    void printPaymentTypes();
-
-    QTableView *GrilleTypes = nullptr;
-    PaymentTypesModel *TypesModel = nullptr;
-    QMenu *mnupopTipos = nullptr;
-    QAction *TypeAdd = nullptr;
-    QAction *TypeModify = nullptr;
-    QAction *TypeDelete = nullptr;
-    QAction *TypeOperations = nullptr;
-    QPushButton *btnTypesOperations = nullptr;
-    QLabel *TypeDetails = nullptr;
-
-    // The page's print button (shown with the print command).
-    QList<QPushButton *> PrintButtons;
+    void printList();
 
 signals:
     // A type was added while the operation editor is shown: the editor refills
@@ -55,7 +39,14 @@ signals:
 
 private:
     // Sorts the account's list and fills the grid.
-    void refreshTypesGrid();
+    void refreshGrid();
 
     std::function<bool()> m_editorShown;
+    PaymentTypesModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QAction *m_addAction = nullptr;
+    QAction *m_modifyAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_operationsAction = nullptr;
+    QLabel *m_detailsLabel = nullptr;
 };

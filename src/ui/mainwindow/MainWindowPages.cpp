@@ -135,18 +135,18 @@ QWidget *MainWindow::buildBudgetPage()
 QWidget *MainWindow::buildPayeesPage()
 {
     m_payeesPage = new PayeesPage(*m_session, m_workspace, [this] { return FormFilterShown; }, this);
-    QTableView *grid = listGrid(m_payeesPage->payeesModel, "GrilleTiers");
+    QTableView *grid = listGrid(m_payeesPage->model(), "GrilleTiers");
     m_listGrids.insert(int(MainPage::Payees), grid);
-    return pageFrame(QStringLiteral("Terceros"), m_payeesPage->buildPayeesContent(grid));
+    return pageFrame(QStringLiteral("Terceros"), m_payeesPage->buildContent(grid));
 }
 
 QWidget *MainWindow::buildTypesPage()
 {
     m_paymentTypesPage = new PaymentTypesPage(
         *m_session, m_workspace, [this] { return FormFilterShown; }, [this] { return FormEditShown; }, this);
-    QTableView *grid = listGrid(m_paymentTypesPage->TypesModel, "GrilleTypes");
+    QTableView *grid = listGrid(m_paymentTypesPage->model(), "GrilleTypes");
     m_listGrids.insert(int(MainPage::PaymentTypes), grid);
-    return pageFrame(QStringLiteral("Tipos de operación"), m_paymentTypesPage->buildTypesContent(grid));
+    return pageFrame(QStringLiteral("Tipos de operación"), m_paymentTypesPage->buildContent(grid));
 }
 
 QWidget *MainWindow::buildCategoriesPage()
@@ -159,7 +159,7 @@ QWidget *MainWindow::buildCategoriesPage()
     auto *model = new CategoryTreeModel(m_workspace.categories, this);
     m_categoryModel = model;
     m_categoryPage = new CategoryPage(*m_session, m_workspace, [this] { return FormFilterShown; }, this);
-    return pageFrame(QStringLiteral("Categorías"), m_categoryPage->buildCategoriesContent(model));
+    return pageFrame(QStringLiteral("Categorías"), m_categoryPage->buildContent(model));
 }
 
 QWidget *MainWindow::buildNotesPage()

@@ -58,21 +58,6 @@ void NotesPage::refreshNotesGrid()
     m_model->setRecords(std::move(rows));
 }
 
-namespace {
-QAction *popupAction(QMenu *menu, QWidget *page, const char *name, const QString &text, const QString &shortcut,
-                     const char *icon)
-{
-    QAction *a = menu->addAction(listCommandIcon(QString::fromLatin1(icon)), text);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(QKeySequence(shortcut));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        page->addAction(a);
-    }
-    return a;
-}
-} // namespace
-
 QWidget *NotesPage::buildContent(QTableView *grid)
 {
     GrilleNote = grid;
@@ -80,11 +65,11 @@ QWidget *NotesPage::buildContent(QTableView *grid)
 
     auto *popup = new QMenu(m_window);
     popup->setObjectName(QStringLiteral("mnupopNotas"));
-    QAction *add = popupAction(popup, grid, "mnuNotesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
-    QAction *modify = popupAction(popup, grid, "mnuNotesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
-    QAction *remove = popupAction(popup, grid, "mnuNotesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
+    QAction *add = popupMenuAction(popup, grid, "mnuNotesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
+    QAction *modify = popupMenuAction(popup, grid, "mnuNotesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
+    QAction *remove = popupMenuAction(popup, grid, "mnuNotesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
-    QAction *print = popupAction(popup, grid, "mnuNotesImprimer", QStringLiteral("Imprimir la nota"), QString(), "print");
+    QAction *print = popupMenuAction(popup, grid, "mnuNotesImprimer", QStringLiteral("Imprimir la nota"), QString(), "print");
     connect(add, &QAction::triggered, this, &NotesPage::addNote);
     connect(modify, &QAction::triggered, this, &NotesPage::modifyNote);
     connect(remove, &QAction::triggered, this, &NotesPage::deleteNote);
@@ -94,9 +79,7 @@ QWidget *NotesPage::buildContent(QTableView *grid)
         modify->setEnabled(has);
         remove->setEnabled(has);
     });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+    popUpOnRightClick(grid, popup, this);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { modifyNote(); });
 
     auto button = [this](const char *name, const QString &text, const char *icon, void (NotesPage::*slot)()) {

@@ -19,6 +19,7 @@
 #include "PayeeDialog.h"
 #include "PaymentTypeDialog.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -244,7 +245,7 @@ void TestLists::payeeAddModifyDelete()
     w->payeesPage()->deletePayee();
     QCOMPARE(w->session().account().Payees.indexOf(t), -1);
     QCOMPARE(w->session().account().Payees.count(), 1);
-    QCOMPARE(w->payeesPage()->payeesModel->rowCount(), 1);
+    QCOMPARE(w->payeesPage()->model()->rowCount(), 1);
 
     // A double click on a row modifies it.
     bool opened = false;
@@ -252,7 +253,7 @@ void TestLists::payeeAddModifyDelete()
         opened = f->windowTitle() == QStringLiteral("Modificar el tercero");
         f->reject();
     });
-    QTableView *grid = w->payeesPage()->GridPayees;
+    QTableView *grid = child<QTableView>(w, "GrilleTiers");
     emit grid->doubleClicked(grid->model()->index(0, 0));
     QVERIFY(opened);
 
@@ -484,10 +485,11 @@ void TestLists::categoriesThroughTheDialog()
     QCOMPARE(tree->count(), count - 1);
     QVERIFY(!tree->contains(QStringLiteral("Diversión")));
 
-    w->categoryPage()->expandCategories();
-    QVERIFY(w->categoryPage()->TreeCat->isExpanded(w->categoryPage()->TreeCat->model()->index(1, 0)));
-    w->categoryPage()->collapseCategories();
-    QVERIFY(!w->categoryPage()->TreeCat->isExpanded(w->categoryPage()->TreeCat->model()->index(1, 0)));
+    CategoryTreeView *view = child<CategoryTreeView>(w, "TreeCat");
+    w->categoryPage()->expandAll();
+    QVERIFY(view->isExpanded(view->model()->index(1, 0)));
+    w->categoryPage()->collapseAll();
+    QVERIFY(!view->isExpanded(view->model()->index(1, 0)));
 
     w.reset();
     Account read;
@@ -752,7 +754,7 @@ void TestLists::operationsCommands()
     auto w = windowWithPayees(ui, {"Luz"}, file);
     // The main window hands the request to the filter window; here it is recorded.
     w->setActivePage(MainPage::Payees);
-    QVERIFY(!w->payeesPage()->btnPayeeOperations->isHidden());
+    QVERIFY(!child<QPushButton>(w, "btnTiersOperations")->isHidden());
     QList<ListFilterRequest> asked;
     for (ListPage *lp : {static_cast<ListPage *>(w->payeesPage()), static_cast<ListPage *>(w->categoryPage()),
                          static_cast<ListPage *>(w->paymentTypesPage())}) {
@@ -760,7 +762,7 @@ void TestLists::operationsCommands()
         QObject::connect(lp, &ListPage::filterRequested, [&asked](const ListFilterRequest &r) { asked << r; });
     }
     w->updateActions();
-    QVERIFY(!w->payeesPage()->btnPayeeOperations->isHidden());
+    QVERIFY(!child<QPushButton>(w, "btnTiersOperations")->isHidden());
 
     // Nothing selected.
     w->payeesPage()->selectPayee(nullptr);
@@ -815,26 +817,28 @@ void TestLists::popupStates()
     auto w = windowWithPayees(ui, {"Luz"});
     w->setActivePage(MainPage::Payees);
     w->payeesPage()->selectPayee(nullptr);
-    emit w->payeesPage()->mnupopPayees->aboutToShow();
-    QVERIFY(w->payeesPage()->PayeeAdd->isEnabled());
-    QVERIFY(!w->payeesPage()->PayeeModify->isEnabled() && !w->payeesPage()->PayeeDelete->isEnabled() && !w->payeesPage()->PayeeOperations->isEnabled());
+    emit child<QMenu>(w, "mnupopTerceros")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuTiersAjouter")->isEnabled());
+    QVERIFY(!child<QAction>(w, "mnuTiersModifier")->isEnabled() && !child<QAction>(w, "mnuTiersSupprimer")->isEnabled()
+            && !child<QAction>(w, "mnuTiersOperations")->isEnabled());
     w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-    emit w->payeesPage()->mnupopPayees->aboutToShow();
-    QVERIFY(w->payeesPage()->PayeeModify->isEnabled() && w->payeesPage()->PayeeDelete->isEnabled());
+    emit child<QMenu>(w, "mnupopTerceros")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuTiersModifier")->isEnabled() && child<QAction>(w, "mnuTiersSupprimer")->isEnabled());
 
-    emit w->paymentTypesPage()->mnupopTipos->aboutToShow();
-    QVERIFY(!w->paymentTypesPage()->TypeModify->isEnabled());
+    emit child<QMenu>(w, "mnupopTipos")->aboutToShow();
+    QVERIFY(!child<QAction>(w, "mnuTypesModifier")->isEnabled());
     w->paymentTypesPage()->selectType(w->session().account().Types.at(0));
-    emit w->paymentTypesPage()->mnupopTipos->aboutToShow();
-    QVERIFY(w->paymentTypesPage()->TypeModify->isEnabled() && w->paymentTypesPage()->TypeDelete->isEnabled());
+    emit child<QMenu>(w, "mnupopTipos")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuTypesModifier")->isEnabled() && child<QAction>(w, "mnuTypesSupprimer")->isEnabled());
 
-    emit w->categoryPage()->mnupopCat->aboutToShow();
-    QVERIFY(!w->categoryPage()->CatModify->isEnabled() && !w->categoryPage()->CatDelete->isEnabled() && w->categoryPage()->CatAddSub->isEnabled());
+    emit child<QMenu>(w, "mnupopCat")->aboutToShow();
+    QVERIFY(!child<QAction>(w, "mnuCatModifier")->isEnabled() && !child<QAction>(w, "mnuCatSupprimer")->isEnabled()
+            && child<QAction>(w, "mnuCatAjouterS")->isEnabled());
     w->categoryPage()->selectCategory(CategoryNode{0, -1});
-    emit w->categoryPage()->mnupopCat->aboutToShow();
-    QVERIFY(w->categoryPage()->CatModify->isEnabled() && w->categoryPage()->CatDelete->isEnabled());
-    QCOMPARE(w->payeesPage()->PayeeAdd->shortcut(), QKeySequence(QStringLiteral("F2")));
-    QCOMPARE(w->categoryPage()->CatDelete->shortcut(), QKeySequence(QStringLiteral("F4")));
+    emit child<QMenu>(w, "mnupopCat")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuCatModifier")->isEnabled() && child<QAction>(w, "mnuCatSupprimer")->isEnabled());
+    QCOMPARE(child<QAction>(w, "mnuTiersAjouter")->shortcut(), QKeySequence(QStringLiteral("F2")));
+    QCOMPARE(child<QAction>(w, "mnuCatSupprimer")->shortcut(), QKeySequence(QStringLiteral("F4")));
 }
 
 QTEST_MAIN(TestLists)

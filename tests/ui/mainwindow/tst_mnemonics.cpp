@@ -37,6 +37,7 @@
 #include "OptionsDialog.h"
 #include "PayeeDialog.h"
 #include "PayeeSearchDialog.h"
+#include "Controls.h"
 #include "PayeesPage.h"
 #include "PaymentTypeDialog.h"
 #include "PrintOptionsDialog.h"
@@ -375,8 +376,8 @@ void TestMnemonics::everyWindowHasOneControlPerLetter()
     walkNew<PayeeDialog>(ui, workspace.categories, true, &w);
     walkNew<PaymentTypeDialog>(ui, &w);
     walkNew<NoteDialog>(ui, QStringList{QStringLiteral("Empresa")}, &w);
-    QVERIFY(w.payeesPage() && w.payeesPage()->GridPayees);
-    walkNew<PayeeSearchDialog>(ui, w.payeesPage()->GridPayees, w.payeesPage()->payeesModel, &w);
+    QVERIFY(w.payeesPage());
+    walkNew<PayeeSearchDialog>(ui, child<QTableView>(&w, "GrilleTiers"), w.payeesPage()->model(), &w);
 
     // Imports and exports.
     walkNew<Aeb43ImportDialog>(session, workspace, &w);

@@ -1251,9 +1251,9 @@ private slots:
         QVERIFY(stored->AutoComplete);
         auto *pages = t.w->findChild<PayeesPage *>();
         QVERIFY(pages);
-        const int row = pages->payeesModel->rowOf(stored);
+        const int row = pages->model()->rowOf(stored);
         QVERIFY(row >= 0);
-        QCOMPARE(pages->payeesModel->index(row, 1).data().toString(), QStringLiteral("911 000 000"));
+        QCOMPARE(pages->model()->index(row, 1).data().toString(), QStringLiteral("911 000 000"));
         QVERIFY(t.ui.boxes.isEmpty());
     }
 
