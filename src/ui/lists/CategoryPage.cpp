@@ -158,10 +158,10 @@ QString askCategoryName(UserPrompts &prompts, QWidget *parent, bool sub, const Q
 {
     std::unique_ptr<CategoryDialog> form(CategoryDialog::createWithKind(prompts, sub ? 1 : 0, parent));
     form->setWindowTitle(title);
-    form->EditNom->setText(current);
+    form->setName(current);
     if (form->exec() != QDialog::Accepted)
         return QString();
-    return prepareCategoryName(form->EditNom->text());
+    return prepareCategoryName(form->name());
 }
 } // namespace
 

@@ -164,9 +164,9 @@ void PayeesPage::addPayee()
     form.setWindowTitle(QStringLiteral("Añadir un tercero"));
     if (form.exec() != QDialog::Accepted)
         return;
-    const PayeeFields f = form.Fields();
+    const PayeeFields f = form.fields();
     Payee *added = nullptr;
-    switch (AddPayee(m_session.account().Payees, f, form.PayeeAmountText, &added)) {
+    switch (AddPayee(m_session.account().Payees, f, form.amountText(), &added)) {
     case PayeeAddResult::NameMissing:
         return;
     case PayeeAddResult::Duplicate:
@@ -192,9 +192,9 @@ void PayeesPage::modifyPayee()
     // The payee may have gone meanwhile (the shared file read again).
     if (m_session.account().Payees.indexOf(t) < 0)
         return;
-    const PayeeFields f = form.Fields();
+    const PayeeFields f = form.fields();
     if (!storedPayeeName(f.Name).trimmed().isEmpty())
-        ModifyPayee(m_session.account().Payees, *t, f, form.PayeeAmountText);
+        ModifyPayee(m_session.account().Payees, *t, f, form.amountText());
     refreshGrid();
     selectPayee(t);
 }

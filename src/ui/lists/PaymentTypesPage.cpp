@@ -164,7 +164,7 @@ void PaymentTypesPage::addPaymentType()
     if (form.exec() != QDialog::Accepted)
         return;
     PaymentType *added = nullptr;
-    if (!typeSaved(m_session.prompts(), AddType(m_session.account().Types, form.Fields(), &added)))
+    if (!typeSaved(m_session.prompts(), AddType(m_session.account().Types, form.fields(), &added)))
         return;
     refreshGrid();
     selectType(added);
@@ -184,7 +184,7 @@ void PaymentTypesPage::modifyPaymentType()
         return;
     if (m_session.account().Types.indexOf(t) < 0)
         return;
-    if (!typeSaved(m_session.prompts(), modifyType(m_session.account().Types, *t, form.Fields())))
+    if (!typeSaved(m_session.prompts(), modifyType(m_session.account().Types, *t, form.fields())))
         return;
     refreshGrid();
     selectType(t);

@@ -67,7 +67,7 @@ void whenShown(std::function<void(T *)> step)
 template <class T>
 void pressOk(T *dialog)
 {
-    dialog->ButtonOk->click();
+    child<QPushButton>(dialog, "ButtonValider")->click();
     if (dialog->isVisible())
         dialog->reject();
 }
@@ -152,7 +152,7 @@ private Q_SLOTS:
     void payeeDialogCombos();
     void payeeSearch();
     void memorizeFromTheEditor();
-    void categoriesThroughTheDialog();
+    void categoryTreeThroughTheDialog();
     void categoryDialogMessages();
     void typesThroughTheDialog();
     void typeDialogFieldsAndMessages();
@@ -171,15 +171,15 @@ void TestLists::payeeAddModifyDelete()
     QString title;
     whenShown<PayeeDialog>([&title](PayeeDialog *f) {
         title = f->windowTitle();
-        f->EditNom->setFocus();
-        QTest::keyClicks(f->EditNom, " iberdrola");
-        f->EditTele->setText(QStringLiteral("900 225 235"));
-        f->edtBankCode->setText(QStringLiteral("2100"));
-        f->CheckSplits->click();
-        f->ComboCat->setEditText(QStringLiteral("Hogar"));
-        f->ComboScat->setEditText(QStringLiteral("Luz"));
-        f->EditAmount->setFocus();
-        QTest::keyClicks(f->EditAmount, "45.5");
+        child<QLineEdit>(f, "EditNom")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(f, "EditNom"), " iberdrola");
+        child<QLineEdit>(f, "EditTele")->setText(QStringLiteral("900 225 235"));
+        child<QLineEdit>(f, "edtCodBanco")->setText(QStringLiteral("2100"));
+        child<QCheckBox>(f, "CheckVentile")->click();
+        child<QComboBox>(f, "ComboCat")->setEditText(QStringLiteral("Hogar"));
+        child<QComboBox>(f, "ComboScat")->setEditText(QStringLiteral("Luz"));
+        child<QLineEdit>(f, "EditMontant")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(f, "EditMontant"), "45.5");
         pressOk(f);
     });
     w->payeesPage()->addPayee();
@@ -200,7 +200,7 @@ void TestLists::payeeAddModifyDelete()
 
     // A name that differs only in letter case is refused.
     whenShown<PayeeDialog>([](PayeeDialog *f) {
-        f->EditNom->setText(QStringLiteral("IBERDROLA"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("IBERDROLA"));
         pressOk(f);
     });
     w->payeesPage()->addPayee();
@@ -210,11 +210,11 @@ void TestLists::payeeAddModifyDelete()
     // Modify: the fields come preset; unchecking the remember box empties the operation.
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
-        seen << f->windowTitle() << f->EditNom->text() << (f->CheckSplits->isChecked() ? "on" : "off")
-             << f->ComboCat->currentText() << f->EditAmount->text();
-        f->EditNom->setText(QStringLiteral("Iberdrola Norte"));
-        f->CheckSplits->click();
-        seen << f->ComboCat->currentText() + f->EditAmount->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
+        seen << f->windowTitle() << child<QLineEdit>(f, "EditNom")->text() << (child<QCheckBox>(f, "CheckVentile")->isChecked() ? "on" : "off")
+             << child<QComboBox>(f, "ComboCat")->currentText() << child<QLineEdit>(f, "EditMontant")->text();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Iberdrola Norte"));
+        child<QCheckBox>(f, "CheckVentile")->click();
+        seen << child<QComboBox>(f, "ComboCat")->currentText() + child<QLineEdit>(f, "EditMontant")->text() << (child<QComboBox>(f, "ComboCat")->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
     w->payeesPage()->selectPayee(t);
@@ -227,7 +227,7 @@ void TestLists::payeeAddModifyDelete()
 
     // Renaming onto an existing name is accepted.
     whenShown<PayeeDialog>([](PayeeDialog *f) {
-        f->EditNom->setText(QStringLiteral("agua"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("agua"));
         pressOk(f);
     });
     w->payeesPage()->modifyPayee();
@@ -274,20 +274,20 @@ void TestLists::payeeDialogFieldsAndMessages()
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
         // The operation's fields wait for the remember box.
-        seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled") << (f->SpeedB_Calc->isEnabled() ? "calc" : "nocalc");
-        f->EditNom->setText(QStringLiteral("   "));
-        f->CheckSplits->click();
-        seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
+        seen << (child<QComboBox>(f, "ComboCat")->isEnabled() ? "enabled" : "disabled") << (child<QToolButton>(f, "SpeedB_Calc")->isEnabled() ? "calc" : "nocalc");
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("   "));
+        child<QCheckBox>(f, "CheckVentile")->click();
+        seen << (child<QComboBox>(f, "ComboCat")->isEnabled() ? "enabled" : "disabled");
         // The category list is the tree's, sorted.
-        seen << f->ComboCat->itemText(0);
+        seen << child<QComboBox>(f, "ComboCat")->itemText(0);
         // An amount that is no number is emptied on leaving; zero stays as typed.
-        f->EditAmount->setText(QStringLiteral("0"));
-        f->editAmountExit();
-        seen << f->EditAmount->text();
-        f->EditAmount->setText(QStringLiteral("abc"));
-        f->ButtonOk->click();
-        seen << f->EditAmount->text() << (f->isVisible() ? "open" : "closed")
-             << QString::number(f->PageControl->currentIndex());
+        child<QLineEdit>(f, "EditMontant")->setText(QStringLiteral("0"));
+        f->amountLeft();
+        seen << child<QLineEdit>(f, "EditMontant")->text();
+        child<QLineEdit>(f, "EditMontant")->setText(QStringLiteral("abc"));
+        child<QPushButton>(f, "ButtonValider")->click();
+        seen << child<QLineEdit>(f, "EditMontant")->text() << (f->isVisible() ? "open" : "closed")
+             << QString::number(child<QTabWidget>(f, "PageControl")->currentIndex());
         f->reject();
     });
     w->payeesPage()->addPayee();
@@ -307,26 +307,26 @@ void TestLists::payeeDialogCombos()
         w->workspace().options.Ok_CompletList = complete;
         QStringList seen;
         whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
-            f->EditNom->setText(QStringLiteral("Luz"));
-            f->CheckSplits->click();
-            f->PageControl->setCurrentIndex(1);
+            child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Luz"));
+            child<QCheckBox>(f, "CheckVentile")->click();
+            child<QTabWidget>(f, "PageControl")->setCurrentIndex(1);
             // A capital first letter and no leading blank in the combos.
-            f->ComboCat->setFocus();
-            QTest::keyClicks(f->ComboCat, " vivienda");
-            seen << f->ComboCat->currentText();
+            child<QComboBox>(f, "ComboCat")->setFocus();
+            QTest::keyClicks(child<QComboBox>(f, "ComboCat"), " vivienda");
+            seen << child<QComboBox>(f, "ComboCat")->currentText();
             // Entering the subcategory combo lists the category's subcategories.
-            f->comboScatEnter();
-            seen << QString::number(f->ComboScat->count()) << f->ComboScat->itemText(0);
+            f->subcategoryEntered();
+            seen << QString::number(child<QComboBox>(f, "ComboScat")->count()) << child<QComboBox>(f, "ComboScat")->itemText(0);
             // Choosing another category from the list empties the subcategory.
-            f->ComboScat->setEditText(QStringLiteral("Gas"));
-            f->comboCatClick();
-            seen << f->ComboScat->currentText();
+            child<QComboBox>(f, "ComboScat")->setEditText(QStringLiteral("Gas"));
+            f->categoryChosen();
+            seen << child<QComboBox>(f, "ComboScat")->currentText();
             // A new category typed with trailing blanks is kept without them.
-            f->ComboCat->setEditText(QStringLiteral("Mascotas  "));
-            f->comboCatExit();
-            seen << f->ComboCat->currentText() << (f->ComboCat->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
-            f->ComboScat->setEditText(QStringLiteral("Veterinario"));
-            f->comboScatExit();
+            child<QComboBox>(f, "ComboCat")->setEditText(QStringLiteral("Mascotas  "));
+            f->categoryLeft();
+            seen << child<QComboBox>(f, "ComboCat")->currentText() << (child<QComboBox>(f, "ComboCat")->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
+            child<QComboBox>(f, "ComboScat")->setEditText(QStringLiteral("Veterinario"));
+            f->subcategoryLeft();
             pressOk(f);
         });
         w->payeesPage()->addPayee();
@@ -352,22 +352,22 @@ void TestLists::payeeSearch()
     int startAfterChange = 0;
     whenShown<PayeeSearchDialog>([&](PayeeSearchDialog *f) {
         const auto search = [&] {
-            f->ButtonSearch->click();
+            child<QPushButton>(f, "ButtonSearch")->click();
             const Payee *t = w->payeesPage()->selectedPayee();
             found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->searchStartRow());
         };
-        f->EditSearch->setText(QStringLiteral("ar"));
+        child<QLineEdit>(f, "EditSearch")->setText(QStringLiteral("ar"));
         for (int i = 0; i < 4; ++i)
             search();
         search();
-        f->CheckOccurence->click();
+        child<QCheckBox>(f, "CheckOccurence")->click();
         startAfterChange = f->searchStartRow();
-        f->EditSearch->setText(QStringLiteral("CARLA"));
+        child<QLineEdit>(f, "EditSearch")->setText(QStringLiteral("CARLA"));
         search();
         search();
-        f->EditSearch->setText(QStringLiteral("   "));
+        child<QLineEdit>(f, "EditSearch")->setText(QStringLiteral("   "));
         search();
-        f->ButtonClose->click();
+        child<QPushButton>(f, "ButtonClose")->click();
     });
     w->payeesPage()->searchPayee();
     // Grid order: Arturo, Carla, Luz, Mario, Zoe. After the last match the
@@ -391,11 +391,11 @@ void TestLists::memorizeFromTheEditor()
     payee.Amount = QStringLiteral("50,00");
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
-        seen << f->windowTitle() << (f->EditNom->isReadOnly() ? "read-only" : "editable")
-             << (f->CheckSplits->isChecked() ? "on" : "off") << f->ComboCat->currentText()
-             << QString::number(f->PageControl->currentIndex());
-        f->ComboCat->setEditText(kSplitCategory);
-        f->EditNote->setText(QStringLiteral("Factura"));
+        seen << f->windowTitle() << (child<QLineEdit>(f, "EditNom")->isReadOnly() ? "read-only" : "editable")
+             << (child<QCheckBox>(f, "CheckVentile")->isChecked() ? "on" : "off") << child<QComboBox>(f, "ComboCat")->currentText()
+             << QString::number(child<QTabWidget>(f, "PageControl")->currentIndex());
+        child<QComboBox>(f, "ComboCat")->setEditText(kSplitCategory);
+        child<QLineEdit>(f, "EditNote")->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
     QVERIFY(memorizePayeeOperation(ui, w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
@@ -407,7 +407,7 @@ void TestLists::memorizeFromTheEditor()
     QVERIFY(!w->Categories()->contains(kSplitCategory));
 }
 
-void TestLists::categoriesThroughTheDialog()
+void TestLists::categoryTreeThroughTheDialog()
 {
     ScriptedUi ui;
     auto w = newWindow(ui);
@@ -417,7 +417,7 @@ void TestLists::categoriesThroughTheDialog()
         whenShown<CategoryDialog>([name, title](CategoryDialog *f) {
             if (!title.isEmpty())
                 QCOMPARE(f->windowTitle(), title);
-            f->EditNom->setText(name);
+            child<QLineEdit>(f, "EditNom")->setText(name);
             pressOk(f);
         });
     };
@@ -456,8 +456,8 @@ void TestLists::categoriesThroughTheDialog()
     w->categoryPage()->selectCategory(CategoryNode{ocio, -1});
     QString preset;
     whenShown<CategoryDialog>([&preset](CategoryDialog *f) {
-        preset = f->windowTitle() + QLatin1Char('|') + f->EditNom->text();
-        f->EditNom->setText(kSplitCategory);
+        preset = f->windowTitle() + QLatin1Char('|') + child<QLineEdit>(f, "EditNom")->text();
+        child<QLineEdit>(f, "EditNom")->setText(kSplitCategory);
         pressOk(f);
     });
     w->categoryPage()->modifyCategory();
@@ -506,8 +506,8 @@ void TestLists::categoryDialogMessages()
     for (int kind : {0, 1}) {
         std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(ui, kind));
         f->show();
-        f->EditNom->setText(QStringLiteral(" ; "));
-        f->ButtonOk->click();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral(" ; "));
+        child<QPushButton>(f, "ButtonValider")->click();
         QVERIFY(f->isVisible());
     }
     QCOMPARE(ui.boxes.size(), 2);
@@ -525,13 +525,13 @@ void TestLists::typesThroughTheDialog()
     const int before = w->session().account().Types.count();
     QString title;
     whenShown<PaymentTypeDialog>([&title](PaymentTypeDialog *f) {
-        title = f->windowTitle() + QLatin1Char('|') + (f->chkGasto->isChecked() ? "Gasto" : "Ingreso") + QLatin1Char('|')
-            + f->ComboModeValue->currentText();
-        f->EditNom->setText(QStringLiteral("Visa"));
-        f->EditComment->setText(QStringLiteral("Tarjeta Visa"));
-        f->ComboModeValue->setCurrentText(QStringLiteral("El"));
-        f->EditDayValue->setText(QStringLiteral("5"));
-        f->EditArreteValue->setText(QStringLiteral("25"));
+        title = f->windowTitle() + QLatin1Char('|') + (child<QRadioButton>(f, "chkGasto")->isChecked() ? "Gasto" : "Ingreso") + QLatin1Char('|')
+            + child<QComboBox>(f, "ComboModeValue")->currentText();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Visa"));
+        child<QLineEdit>(f, "EditComment")->setText(QStringLiteral("Tarjeta Visa"));
+        child<QComboBox>(f, "ComboModeValue")->setCurrentText(QStringLiteral("El"));
+        child<QLineEdit>(f, "EditJourValue")->setText(QStringLiteral("5"));
+        child<QLineEdit>(f, "EditArreteValue")->setText(QStringLiteral("25"));
         pressOk(f);
     });
     w->paymentTypesPage()->addPaymentType();
@@ -546,7 +546,7 @@ void TestLists::typesThroughTheDialog()
 
     // Another case or trailing blanks make the same name.
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("VISA  "));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("VISA  "));
         pressOk(f);
     });
     w->paymentTypesPage()->addPaymentType();
@@ -556,12 +556,12 @@ void TestLists::typesThroughTheDialog()
     // Modify: preset fields; keeping its own name is accepted, taking another's is not.
     QStringList seen;
     whenShown<PaymentTypeDialog>([&seen](PaymentTypeDialog *f) {
-        seen << f->windowTitle() << f->EditNom->text() << f->ComboModeValue->currentText() << f->EditDayValue->text()
-             << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
-        f->EditNom->setText(QStringLiteral("visa"));
-        f->chkIngreso->click();
-        f->ComboModeValue->setCurrentText(QStringLiteral("Después"));
-        seen << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
+        seen << f->windowTitle() << child<QLineEdit>(f, "EditNom")->text() << child<QComboBox>(f, "ComboModeValue")->currentText() << child<QLineEdit>(f, "EditJourValue")->text()
+             << child<QLineEdit>(f, "EditArreteValue")->text() << (child<QLineEdit>(f, "EditArreteValue")->isEnabled() ? "enabled" : "disabled");
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("visa"));
+        child<QRadioButton>(f, "chkIngreso")->click();
+        child<QComboBox>(f, "ComboModeValue")->setCurrentText(QStringLiteral("Después"));
+        seen << child<QLineEdit>(f, "EditArreteValue")->text() << (child<QLineEdit>(f, "EditArreteValue")->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
     w->paymentTypesPage()->modifyPaymentType();
@@ -571,7 +571,7 @@ void TestLists::typesThroughTheDialog()
     QCOMPARE(visa->ModeValue, QStringLiteral("Después"));
     QVERIFY(visa->CutOffValue.isEmpty());
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("cheque"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("cheque"));
         pressOk(f);
     });
     w->paymentTypesPage()->selectType(visa);
@@ -589,8 +589,8 @@ void TestLists::typesThroughTheDialog()
 
     // Added again, it reaches the shared file at the end of the run.
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("Bizum"));
-        f->chkIngreso->click();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Bizum"));
+        child<QRadioButton>(f, "chkIngreso")->click();
         pressOk(f);
     });
     w->paymentTypesPage()->addPaymentType();
@@ -611,36 +611,42 @@ void TestLists::typeDialogFieldsAndMessages()
     f.setFields(PaymentTypeFields());
     f.show();
     QApplication::setActiveWindow(&f);
+    auto *nameEdit = child<QLineEdit>(&f, "EditNom");
+    auto *dayEdit = child<QLineEdit>(&f, "EditJourValue");
+    auto *cutOffDayEdit = child<QLineEdit>(&f, "EditArreteValue");
+    auto *ruleCombo = child<QComboBox>(&f, "ComboModeValue");
+    auto *okButton = child<QPushButton>(&f, "ButtonValider");
+    auto *exampleLabel = child<QLabel>(&f, "LabelExample");
     // Names: capital first letter, no leading blank, no digit.
-    f.EditNom->setFocus();
-    QTest::keyClicks(f.EditNom, " visa 2 oro");
-    QCOMPARE(f.EditNom->text(), QStringLiteral("Visa  oro"));
-    QVERIFY(!f.EditDayValue->isEnabled());
-    f.ComboModeValue->setCurrentText(QStringLiteral("El"));
-    QVERIFY(f.EditDayValue->isEnabled() && f.EditArreteValue->isEnabled());
-    f.EditDayValue->setFocus();
-    QTest::keyClicks(f.EditDayValue, "4x5");
-    QCOMPARE(f.EditDayValue->text(), QString()); // 45 is emptied at once
-    QTest::keyClicks(f.EditDayValue, "31");
-    QCOMPARE(f.EditDayValue->text(), QStringLiteral("31"));
-    f.EditDayValue->setText(QStringLiteral("0"));
-    QCOMPARE(f.EditDayValue->text(), QStringLiteral("0"));
-    f.EditDayValue->clear();
-    f.EditNom->clear();
-    f.ButtonOk->click();
+    nameEdit->setFocus();
+    QTest::keyClicks(nameEdit, " visa 2 oro");
+    QCOMPARE(nameEdit->text(), QStringLiteral("Visa  oro"));
+    QVERIFY(!dayEdit->isEnabled());
+    ruleCombo->setCurrentText(QStringLiteral("El"));
+    QVERIFY(dayEdit->isEnabled() && cutOffDayEdit->isEnabled());
+    dayEdit->setFocus();
+    QTest::keyClicks(dayEdit, "4x5");
+    QCOMPARE(dayEdit->text(), QString()); // 45 is emptied at once
+    QTest::keyClicks(dayEdit, "31");
+    QCOMPARE(dayEdit->text(), QStringLiteral("31"));
+    dayEdit->setText(QStringLiteral("0"));
+    QCOMPARE(dayEdit->text(), QStringLiteral("0"));
+    dayEdit->clear();
+    nameEdit->clear();
+    okButton->click();
     QVERIFY(f.isVisible());
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tipo no es válido:\n\n- Nombre de tipo no introducido\n- El día de "
                                               "valor no ha sido introducido\n- El día no ha sido introducido"));
-    f.EditNom->setText(QStringLiteral("Visa"));
-    f.EditDayValue->setText(QStringLiteral("5"));
-    f.EditArreteValue->setText(QStringLiteral("25"));
-    QCOMPARE(f.LabelExample->text(), QStringLiteral("Una operación del 15/06/2024 tendrá la fecha valor 05/07/2024."));
-    f.ComboModeValue->setCurrentText(QStringLiteral("Ninguno"));
-    QVERIFY(f.EditDayValue->text().isEmpty() && f.EditArreteValue->text().isEmpty());
-    f.ButtonOk->click();
+    nameEdit->setText(QStringLiteral("Visa"));
+    dayEdit->setText(QStringLiteral("5"));
+    cutOffDayEdit->setText(QStringLiteral("25"));
+    QCOMPARE(exampleLabel->text(), QStringLiteral("Una operación del 15/06/2024 tendrá la fecha valor 05/07/2024."));
+    ruleCombo->setCurrentText(QStringLiteral("Ninguno"));
+    QVERIFY(dayEdit->text().isEmpty() && cutOffDayEdit->text().isEmpty());
+    okButton->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QVERIFY(!f.IsIncome());
+    QVERIFY(!f.isIncome());
 }
 
 void TestLists::typeAddedWhileTheEditorIsShown()
@@ -651,7 +657,7 @@ void TestLists::typeAddedWhileTheEditorIsShown()
     QObject::connect(w->paymentTypesPage(), &PaymentTypesPage::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
     const auto addType = [&w](const QString &name) {
         whenShown<PaymentTypeDialog>([name](PaymentTypeDialog *f) {
-            f->EditNom->setText(name);
+            child<QLineEdit>(f, "EditNom")->setText(name);
             pressOk(f);
         });
         w->paymentTypesPage()->addPaymentType();
@@ -678,7 +684,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     w->setActivePage(MainPage::Payees);
     w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     whenShown<PayeeDialog>([](PayeeDialog *f) {
-        f->EditNom->setText(QStringLiteral("Luz del Sur"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Luz del Sur"));
         pressOk(f);
     });
     w->payeesPage()->modifyPayee();
@@ -690,7 +696,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     w->setActivePage(MainPage::PaymentTypes);
     w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Tarjeta")));
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("Tarjeta oro"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Tarjeta oro"));
         pressOk(f);
     });
     w->paymentTypesPage()->modifyPaymentType();
@@ -704,7 +710,7 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
     w->categoryPage()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
     whenShown<CategoryDialog>([](CategoryDialog *f) {
-        f->EditNom->setText(QStringLiteral("Luz"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Luz"));
         pressOk(f);
     });
     w->categoryPage()->modifyCategory();

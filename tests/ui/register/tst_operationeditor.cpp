@@ -11,6 +11,7 @@
 #include "RegisterModel.h"
 #include "OperationDetailsDialog.h"
 #include "MainWindow.h"
+#include "Controls.h"
 #include "PayeesPage.h"
 #include "PayeesModel.h"
 #include "PaymentTypeDialog.h"
@@ -817,12 +818,12 @@ private slots:
                         m->close();
                     return;
                 }
-                f->EditNom->setText(name);
-                (income ? f->chkIngreso : f->chkGasto)->setChecked(true);
-                f->ComboModeValue->setCurrentText(rule);
-                f->EditDayValue->setText(day);
-                f->EditArreteValue->setText(cutOff);
-                f->ButtonOk->click();
+                child<QLineEdit>(f, "EditNom")->setText(name);
+                child<QRadioButton>(f, income ? "chkIngreso" : "chkGasto")->setChecked(true);
+                child<QComboBox>(f, "ComboModeValue")->setCurrentText(rule);
+                child<QLineEdit>(f, "EditJourValue")->setText(day);
+                child<QLineEdit>(f, "EditArreteValue")->setText(cutOff);
+                child<QPushButton>(f, "ButtonValider")->click();
                 if (f->isVisible())
                     f->reject();
             });
