@@ -273,20 +273,22 @@ void TestLists::payeeDialogFieldsAndMessages()
     auto w = newWindow(ui);
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
+        auto *categoryCombo = child<QComboBox>(f, "ComboCat");
+        auto *amountEdit = child<QLineEdit>(f, "EditMontant");
         // The operation's fields wait for the remember box.
-        seen << (child<QComboBox>(f, "ComboCat")->isEnabled() ? "enabled" : "disabled") << (child<QToolButton>(f, "SpeedB_Calc")->isEnabled() ? "calc" : "nocalc");
+        seen << (categoryCombo->isEnabled() ? "enabled" : "disabled") << (child<QToolButton>(f, "SpeedB_Calc")->isEnabled() ? "calc" : "nocalc");
         child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("   "));
         child<QCheckBox>(f, "CheckVentile")->click();
-        seen << (child<QComboBox>(f, "ComboCat")->isEnabled() ? "enabled" : "disabled");
+        seen << (categoryCombo->isEnabled() ? "enabled" : "disabled");
         // The category list is the tree's, sorted.
-        seen << child<QComboBox>(f, "ComboCat")->itemText(0);
+        seen << categoryCombo->itemText(0);
         // An amount that is no number is emptied on leaving; zero stays as typed.
-        child<QLineEdit>(f, "EditMontant")->setText(QStringLiteral("0"));
+        amountEdit->setText(QStringLiteral("0"));
         f->amountLeft();
-        seen << child<QLineEdit>(f, "EditMontant")->text();
-        child<QLineEdit>(f, "EditMontant")->setText(QStringLiteral("abc"));
+        seen << amountEdit->text();
+        amountEdit->setText(QStringLiteral("abc"));
         child<QPushButton>(f, "ButtonValider")->click();
-        seen << child<QLineEdit>(f, "EditMontant")->text() << (f->isVisible() ? "open" : "closed")
+        seen << amountEdit->text() << (f->isVisible() ? "open" : "closed")
              << QString::number(child<QTabWidget>(f, "PageControl")->currentIndex());
         f->reject();
     });
@@ -307,25 +309,27 @@ void TestLists::payeeDialogCombos()
         w->workspace().options.Ok_CompletList = complete;
         QStringList seen;
         whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
+            auto *categoryCombo = child<QComboBox>(f, "ComboCat");
+            auto *subcategoryCombo = child<QComboBox>(f, "ComboScat");
             child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Luz"));
             child<QCheckBox>(f, "CheckVentile")->click();
             child<QTabWidget>(f, "PageControl")->setCurrentIndex(1);
             // A capital first letter and no leading blank in the combos.
-            child<QComboBox>(f, "ComboCat")->setFocus();
-            QTest::keyClicks(child<QComboBox>(f, "ComboCat"), " vivienda");
-            seen << child<QComboBox>(f, "ComboCat")->currentText();
+            categoryCombo->setFocus();
+            QTest::keyClicks(categoryCombo, " vivienda");
+            seen << categoryCombo->currentText();
             // Entering the subcategory combo lists the category's subcategories.
             f->subcategoryEntered();
-            seen << QString::number(child<QComboBox>(f, "ComboScat")->count()) << child<QComboBox>(f, "ComboScat")->itemText(0);
+            seen << QString::number(subcategoryCombo->count()) << subcategoryCombo->itemText(0);
             // Choosing another category from the list empties the subcategory.
-            child<QComboBox>(f, "ComboScat")->setEditText(QStringLiteral("Gas"));
+            subcategoryCombo->setEditText(QStringLiteral("Gas"));
             f->categoryChosen();
-            seen << child<QComboBox>(f, "ComboScat")->currentText();
+            seen << subcategoryCombo->currentText();
             // A new category typed with trailing blanks is kept without them.
-            child<QComboBox>(f, "ComboCat")->setEditText(QStringLiteral("Mascotas  "));
+            categoryCombo->setEditText(QStringLiteral("Mascotas  "));
             f->categoryLeft();
-            seen << child<QComboBox>(f, "ComboCat")->currentText() << (child<QComboBox>(f, "ComboCat")->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
-            child<QComboBox>(f, "ComboScat")->setEditText(QStringLiteral("Veterinario"));
+            seen << categoryCombo->currentText() << (categoryCombo->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
+            subcategoryCombo->setEditText(QStringLiteral("Veterinario"));
             f->subcategoryLeft();
             pressOk(f);
         });
