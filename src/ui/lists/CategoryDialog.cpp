@@ -20,47 +20,51 @@ CategoryDialog::CategoryDialog(UserPrompts &prompts, QWidget *parent) : QDialog(
     setModal(true);
     setFormVistaFont(this);
 
-    EditNom = new AlignedEdit(m_prompts);
-    EditNom->setObjectName(QStringLiteral("EditNom"));
-    EditNom->setMaxLength(kCategoryNameLength);
-    EditNom->setMinimumWidth(380);
-    LabelNom = new QLabel(QStringLiteral("&Nombre"));
-    LabelNom->setBuddy(EditNom);
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
+    m_nameEdit = new AlignedEdit(m_prompts);
+    m_nameEdit->setObjectName(QStringLiteral("EditNom"));
+    m_nameEdit->setMaxLength(kCategoryNameLength);
+    m_nameEdit->setMinimumWidth(380);
+    m_nameLabel = new QLabel(QStringLiteral("&Nombre"));
+    m_nameLabel->setBuddy(m_nameEdit);
+    QHBoxLayout *buttons = okCancelRow(this, &m_okButton, &m_cancelButton, QStringLiteral("&Cancelar"));
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(14, 14, 14, 12);
     main->setSpacing(6);
-    main->addWidget(LabelNom);
-    main->addWidget(EditNom);
+    main->addWidget(m_nameLabel);
+    main->addWidget(m_nameEdit);
     main->addSpacing(10);
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &CategoryDialog::buttonOkClick);
+    connect(m_okButton, &QPushButton::clicked, this, &CategoryDialog::checkAndAccept);
 }
 
 CategoryDialog *CategoryDialog::createWithKind(UserPrompts &prompts, int kind, QWidget *parent)
 {
     auto *form = new CategoryDialog(prompts, parent);
-    form->IsSubCategory = kind == 1;
+    form->m_sub = kind == 1;
     return form;
 }
+
+QString CategoryDialog::name() const { return m_nameEdit->text(); }
+
+void CategoryDialog::setName(const QString &name) { m_nameEdit->setText(name); }
 
 void CategoryDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    EditNom->setFocus(Qt::OtherFocusReason);
-    EditNom->selectAll();
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
+    m_nameEdit->selectAll();
     playDialogSound(this);
 }
 
-void CategoryDialog::buttonOkClick()
+void CategoryDialog::checkAndAccept()
 {
     FieldErrors errors;
-    if (prepareCategoryName(EditNom->text()).isEmpty())
-        errors.addError(categoryNameMissingMessage(IsSubCategory), EditNom);
+    if (prepareCategoryName(m_nameEdit->text()).isEmpty())
+        errors.addError(categoryNameMissingMessage(m_sub), m_nameEdit);
     if (!errors.isEmpty()) {
-        errors.ShowErrors(m_prompts, categoryCheckTitle(IsSubCategory));
+        errors.ShowErrors(m_prompts, categoryCheckTitle(m_sub));
         return;
     }
     accept();

@@ -21,8 +21,8 @@ public:
     // Where a point of the viewport falls in the row of a category.
     CategoryDropZone dropZoneAt(const QPoint &pos) const;
 
-    std::function<bool(const QPoint &)> dragOver;   // ListPages::categoryDragOver
-    std::function<void(const QPoint &)> dragDrop;   // ListPages::categoryDrop
+    std::function<bool(const QPoint &)> dragOver;   // CategoryPage::categoryDragOver
+    std::function<void(const QPoint &)> dragDrop;   // CategoryPage::categoryDrop
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

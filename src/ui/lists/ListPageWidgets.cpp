@@ -4,6 +4,8 @@
 
 #include "PanelWidgets.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -162,4 +164,24 @@ QWidget *buildListPanel(const QString &title, const QList<QPushButton *> &button
     });
     l->addWidget(more);
     return panel;
+}
+
+QAction *popupMenuAction(QMenu *menu, QWidget *page, const char *objectName, const QString &text,
+                         const QString &shortcut, const char *icon)
+{
+    QAction *a = menu->addAction(listCommandIcon(QString::fromLatin1(icon)), text);
+    a->setObjectName(QString::fromLatin1(objectName));
+    if (!shortcut.isEmpty()) {
+        a->setShortcut(QKeySequence(shortcut));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        page->addAction(a);
+    }
+    return a;
+}
+
+void popUpOnRightClick(QAbstractItemView *view, QMenu *popup, QObject *context)
+{
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(view, &QWidget::customContextMenuRequested, context,
+                     [view, popup](const QPoint &pos) { popup->exec(view->viewport()->mapToGlobal(pos)); });
 }

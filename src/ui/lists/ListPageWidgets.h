@@ -8,6 +8,8 @@
 #include <QString>
 #include <functional>
 
+class QAbstractItemView;
+class QAction;
 class QLabel;
 class QMenu;
 class QPainter;
@@ -24,6 +26,11 @@ QPixmap listGridPicture(int index);
 QIcon listCommandIcon(const QString &kind);
 // A command button of a list page.
 QPushButton *listPageButton(const char *objectName, const QString &text, const QString &icon);
+// A command of a list page's pop-up menu; its shortcut works while the focus is in `page`.
+QAction *popupMenuAction(QMenu *menu, QWidget *page, const char *objectName, const QString &text,
+                         const QString &shortcut, const char *icon);
+// A right click in `view` pops up `popup` where the mouse is.
+void popUpOnRightClick(QAbstractItemView *view, QMenu *popup, QObject *context);
 // The left panel of a list page: its title, the command buttons, an optional
 // details label and the "Más opciones" button that pops up `popup`.
 QWidget *buildListPanel(const QString &title, const QList<QPushButton *> &buttons, QLabel *details,

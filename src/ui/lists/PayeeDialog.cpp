@@ -143,60 +143,60 @@ void setSortedItems(QComboBox *combo, QStringList items)
 
 } // namespace
 
-PayeeDialog::PayeeDialog(UserPrompts &prompts, CategoryTree *categories, bool completeLists, QWidget *parent)
-    : QDialog(parent), Categories(categories), CompleteLists(completeLists), m_prompts(prompts)
+PayeeDialog::PayeeDialog(UserPrompts &prompts, CategoryTree *categoryTree, bool completeLists, QWidget *parent)
+    : QDialog(parent), m_prompts(prompts), m_categoryTree(categoryTree), m_completeLists(completeLists)
 {
     setObjectName(QStringLiteral("FormModifTier"));
     setWindowTitle(QStringLiteral("Terceros"));
     setModal(true);
     setFormVistaFont(this);
 
-    PageControl = new QTabWidget;
-    PageControl->setObjectName(QStringLiteral("PageControl"));
-    PageControl->addTab(buildPersonalPage(), QStringLiteral("Personal"));
-    PageControl->addTab(buildOperationPage(), QStringLiteral("Operación"));
+    m_tabs = new QTabWidget;
+    m_tabs->setObjectName(QStringLiteral("PageControl"));
+    m_tabs->addTab(buildPersonalPage(), QStringLiteral("Personal"));
+    m_tabs->addTab(buildOperationPage(), QStringLiteral("Operación"));
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &m_okButton, &m_cancelButton, QStringLiteral("&Cancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(10, 10, 10, 10);
     main->setSpacing(10);
-    main->addWidget(PageControl);
+    main->addWidget(m_tabs);
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &PayeeDialog::buttonOkClick);
-    connect(CheckSplits, &QCheckBox::clicked, this, &PayeeDialog::toggleSplits);
-    connect(ComboCat, &QComboBox::activated, this, &PayeeDialog::comboCatClick);
-    for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat)})
+    connect(m_okButton, &QPushButton::clicked, this, &PayeeDialog::checkAndAccept);
+    connect(m_rememberCheck, &QCheckBox::clicked, this, &PayeeDialog::rememberToggled);
+    connect(m_categoryCombo, &QComboBox::activated, this, &PayeeDialog::categoryChosen);
+    for (QWidget *w : {static_cast<QWidget *>(m_categoryCombo), static_cast<QWidget *>(m_subcategoryCombo)})
         w->installEventFilter(this);
-    for (QComboBox *c : {ComboCat, ComboScat})
+    for (QComboBox *c : {m_categoryCombo, m_subcategoryCombo})
         c->lineEdit()->installEventFilter(this);
-    for (AlignedEdit *e : {edtBankCode, edtOficina, edtDC, edtAccountNumber})
+    for (AlignedEdit *e : {m_bankCodeEdit, m_branchCodeEdit, m_controlDigitsEdit, m_accountNumberEdit})
         connect(e, &QLineEdit::textChanged, this, [this] { updateBankHint(); });
     // Leaving the category combos, entering the subcategory combo (their
     // drop-down lists count as part of them).
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
         if (!isVisible())
             return;
-        if (partOfCombo(ComboCat, old) && !partOfCombo(ComboCat, now))
-            comboCatExit();
-        if (partOfCombo(ComboScat, old) && !partOfCombo(ComboScat, now))
-            comboScatExit();
-        if (partOfCombo(ComboScat, now) && !partOfCombo(ComboScat, old))
-            comboScatEnter();
+        if (partOfCombo(m_categoryCombo, old) && !partOfCombo(m_categoryCombo, now))
+            categoryLeft();
+        if (partOfCombo(m_subcategoryCombo, old) && !partOfCombo(m_subcategoryCombo, now))
+            subcategoryLeft();
+        if (partOfCombo(m_subcategoryCombo, now) && !partOfCombo(m_subcategoryCombo, old))
+            subcategoryEntered();
     });
 
-    setTabOrder(EditNom, EditTele);
-    setTabOrder(EditTele, edtDir);
-    setTabOrder(edtDir, edtPob);
-    setTabOrder(edtPob, EditComment);
-    setTabOrder(EditComment, edtBankName);
-    setTabOrder(edtBankName, edtBankCode);
-    setTabOrder(edtBankCode, edtOficina);
-    setTabOrder(edtOficina, edtDC);
-    setTabOrder(edtDC, edtAccountNumber);
-    toggleSplits();
+    setTabOrder(m_nameEdit, m_phoneEdit);
+    setTabOrder(m_phoneEdit, m_addressEdit);
+    setTabOrder(m_addressEdit, m_townEdit);
+    setTabOrder(m_townEdit, m_commentEdit);
+    setTabOrder(m_commentEdit, m_bankNameEdit);
+    setTabOrder(m_bankNameEdit, m_bankCodeEdit);
+    setTabOrder(m_bankCodeEdit, m_branchCodeEdit);
+    setTabOrder(m_branchCodeEdit, m_controlDigitsEdit);
+    setTabOrder(m_controlDigitsEdit, m_accountNumberEdit);
+    rememberToggled();
     updateBankHint();
 }
 
@@ -212,27 +212,27 @@ QWidget *PayeeDialog::buildPersonalPage()
     v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(10);
 
-    EditNom = textEdit(m_prompts, "EditNom", PayeeLimits::Name, true);
-    EditTele = textEdit(m_prompts, "EditTele", PayeeLimits::Phone, false);
-    EditTele->setFixedWidth(170);
-    edtDir = textEdit(m_prompts, "edtDir", PayeeLimits::Address, false);
-    edtPob = textEdit(m_prompts, "edtPob", PayeeLimits::Town, true);
-    EditComment = textEdit(m_prompts, "EditComment", PayeeLimits::Comment, true);
-    edtBankName = textEdit(m_prompts, "edtBanco", PayeeLimits::BankName, true);
-    edtBankCode = textEdit(m_prompts, "edtCodBanco", PayeeLimits::BankCode, false);
-    edtOficina = textEdit(m_prompts, "edtOficina", PayeeLimits::BranchCode, false);
-    edtDC = textEdit(m_prompts, "edtDC", PayeeLimits::ControlDigits, false);
-    edtAccountNumber = textEdit(m_prompts, "edtCuenta", PayeeLimits::AccountNumber, false);
-    const QFontMetrics fm = edtBankCode->fontMetrics();
+    m_nameEdit = textEdit(m_prompts, "EditNom", PayeeLimits::Name, true);
+    m_phoneEdit = textEdit(m_prompts, "EditTele", PayeeLimits::Phone, false);
+    m_phoneEdit->setFixedWidth(170);
+    m_addressEdit = textEdit(m_prompts, "edtDir", PayeeLimits::Address, false);
+    m_townEdit = textEdit(m_prompts, "edtPob", PayeeLimits::Town, true);
+    m_commentEdit = textEdit(m_prompts, "EditComment", PayeeLimits::Comment, true);
+    m_bankNameEdit = textEdit(m_prompts, "edtBanco", PayeeLimits::BankName, true);
+    m_bankCodeEdit = textEdit(m_prompts, "edtCodBanco", PayeeLimits::BankCode, false);
+    m_branchCodeEdit = textEdit(m_prompts, "edtOficina", PayeeLimits::BranchCode, false);
+    m_controlDigitsEdit = textEdit(m_prompts, "edtDC", PayeeLimits::ControlDigits, false);
+    m_accountNumberEdit = textEdit(m_prompts, "edtCuenta", PayeeLimits::AccountNumber, false);
+    const QFontMetrics fm = m_bankCodeEdit->fontMetrics();
     const auto digitsWide = [&fm](AlignedEdit *e, int digits) {
         e->setFixedWidth(fm.horizontalAdvance(QString(digits, QLatin1Char('0'))) + 18);
         e->setAlignmentMode(Qt::AlignHCenter);
     };
-    digitsWide(edtBankCode, 4);
-    digitsWide(edtOficina, 4);
-    digitsWide(edtDC, 2);
-    digitsWide(edtAccountNumber, 10);
-    for (AlignedEdit *e : {EditNom, edtDir, edtPob, EditComment, edtBankName})
+    digitsWide(m_bankCodeEdit, 4);
+    digitsWide(m_branchCodeEdit, 4);
+    digitsWide(m_controlDigitsEdit, 2);
+    digitsWide(m_accountNumberEdit, 10);
+    for (AlignedEdit *e : {m_nameEdit, m_addressEdit, m_townEdit, m_commentEdit, m_bankNameEdit})
         e->setMinimumWidth(330);
 
     auto *who = new QGroupBox(QStringLiteral("Datos personales"));
@@ -241,16 +241,16 @@ QWidget *PayeeDialog::buildPersonalPage()
     g->setVerticalSpacing(7);
     g->setColumnStretch(1, 1);
     int row = 0;
-    g->addWidget(buddyLabel(QStringLiteral("Nombre"), EditNom), row, 0);
-    g->addWidget(EditNom, row++, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Teléfono"), EditTele), row, 0);
-    g->addWidget(EditTele, row++, 1, Qt::AlignLeft);
-    g->addWidget(buddyLabel(QStringLiteral("Dirección"), edtDir), row, 0);
-    g->addWidget(edtDir, row++, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Población"), edtPob), row, 0);
-    g->addWidget(edtPob, row++, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Comentario"), EditComment), row, 0);
-    g->addWidget(EditComment, row++, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Nombre"), m_nameEdit), row, 0);
+    g->addWidget(m_nameEdit, row++, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Teléfono"), m_phoneEdit), row, 0);
+    g->addWidget(m_phoneEdit, row++, 1, Qt::AlignLeft);
+    g->addWidget(buddyLabel(QStringLiteral("Dirección"), m_addressEdit), row, 0);
+    g->addWidget(m_addressEdit, row++, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Población"), m_townEdit), row, 0);
+    g->addWidget(m_townEdit, row++, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Comentario"), m_commentEdit), row, 0);
+    g->addWidget(m_commentEdit, row++, 1);
     v->addWidget(who);
 
     auto *bank = new QGroupBox(QStringLiteral("Datos bancarios"));
@@ -258,21 +258,21 @@ QWidget *PayeeDialog::buildPersonalPage()
     b->setHorizontalSpacing(10);
     b->setVerticalSpacing(7);
     b->setColumnStretch(1, 1);
-    b->addWidget(buddyLabel(QStringLiteral("Banco"), edtBankName), 0, 0);
-    b->addWidget(edtBankName, 0, 1);
+    b->addWidget(buddyLabel(QStringLiteral("Banco"), m_bankNameEdit), 0, 0);
+    b->addWidget(m_bankNameEdit, 0, 1);
     auto *ccc = new QHBoxLayout;
     ccc->setSpacing(4);
-    for (AlignedEdit *e : {edtBankCode, edtOficina, edtDC, edtAccountNumber})
+    for (AlignedEdit *e : {m_bankCodeEdit, m_branchCodeEdit, m_controlDigitsEdit, m_accountNumberEdit})
         ccc->addWidget(e);
     ccc->addStretch(1);
-    b->addWidget(buddyLabel(QStringLiteral("CCC"), edtBankCode), 1, 0);
+    b->addWidget(buddyLabel(QStringLiteral("CCC"), m_bankCodeEdit), 1, 0);
     b->addLayout(ccc, 1, 1);
-    LabelCCC = new QLabel;
-    LabelCCC->setObjectName(QStringLiteral("LabelCCC"));
-    QFont small = LabelCCC->font();
+    m_bankHintLabel = new QLabel;
+    m_bankHintLabel->setObjectName(QStringLiteral("LabelCCC"));
+    QFont small = m_bankHintLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.92);
-    LabelCCC->setFont(small);
-    b->addWidget(LabelCCC, 2, 1);
+    m_bankHintLabel->setFont(small);
+    b->addWidget(m_bankHintLabel, 2, 1);
     v->addWidget(bank);
     v->addStretch(1);
     return page;
@@ -285,41 +285,41 @@ QWidget *PayeeDialog::buildOperationPage()
     v->setContentsMargins(12, 12, 12, 12);
     v->setSpacing(10);
 
-    CheckSplits = new QCheckBox(QStringLiteral("Memorizar esta operación"));
-    CheckSplits->setObjectName(QStringLiteral("CheckVentile"));
+    m_rememberCheck = new QCheckBox(QStringLiteral("Memorizar esta operación"));
+    m_rememberCheck->setObjectName(QStringLiteral("CheckVentile"));
     auto *hint = new QLabel(QStringLiteral("Las nuevas operaciones de este tercero se completarán con estos datos."));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #5F6368;"));
-    v->addWidget(CheckSplits);
+    v->addWidget(m_rememberCheck);
     v->addWidget(hint);
 
-    ComboCat = entryCombo("ComboCat", PayeeLimits::Category);
-    ComboScat = entryCombo("ComboScat", PayeeLimits::Subcategory);
-    EditNote = textEdit(m_prompts, "EditNote", PayeeLimits::Note, true);
-    EditAmount = new PayeeAmountEdit(m_prompts);
-    EditAmount->setObjectName(QStringLiteral("EditMontant"));
-    EditAmount->setMaxLength(PayeeLimits::Amount);
-    EditAmount->setFixedWidth(130);
-    SpeedB_Calc = createCalculatorButton(EditAmount, false);
-    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
+    m_categoryCombo = entryCombo("ComboCat", PayeeLimits::Category);
+    m_subcategoryCombo = entryCombo("ComboScat", PayeeLimits::Subcategory);
+    m_noteEdit = textEdit(m_prompts, "EditNote", PayeeLimits::Note, true);
+    m_amountEdit = new PayeeAmountEdit(m_prompts);
+    m_amountEdit->setObjectName(QStringLiteral("EditMontant"));
+    m_amountEdit->setMaxLength(PayeeLimits::Amount);
+    m_amountEdit->setFixedWidth(130);
+    m_calculatorButton = createCalculatorButton(m_amountEdit, false);
+    m_calculatorButton->setObjectName(QStringLiteral("SpeedB_Calc"));
 
     auto *op = new QGroupBox(QStringLiteral("Operación memorizada"));
     auto *g = new QGridLayout(op);
     g->setHorizontalSpacing(10);
     g->setVerticalSpacing(7);
     g->setColumnStretch(1, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Categoría"), ComboCat), 0, 0);
-    g->addWidget(ComboCat, 0, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Subcategoría"), ComboScat), 1, 0);
-    g->addWidget(ComboScat, 1, 1);
-    g->addWidget(buddyLabel(QStringLiteral("Nota"), EditNote), 2, 0);
-    g->addWidget(EditNote, 2, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Categoría"), m_categoryCombo), 0, 0);
+    g->addWidget(m_categoryCombo, 0, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Subcategoría"), m_subcategoryCombo), 1, 0);
+    g->addWidget(m_subcategoryCombo, 1, 1);
+    g->addWidget(buddyLabel(QStringLiteral("Nota"), m_noteEdit), 2, 0);
+    g->addWidget(m_noteEdit, 2, 1);
     auto *amount = new QHBoxLayout;
     amount->setSpacing(4);
-    amount->addWidget(EditAmount);
-    amount->addWidget(SpeedB_Calc);
+    amount->addWidget(m_amountEdit);
+    amount->addWidget(m_calculatorButton);
     amount->addStretch(1);
-    g->addWidget(buddyLabel(QStringLiteral("Importe"), EditAmount), 3, 0);
+    g->addWidget(buddyLabel(QStringLiteral("Importe"), m_amountEdit), 3, 0);
     g->addLayout(amount, 3, 1);
     v->addWidget(op);
     v->addStretch(1);
@@ -328,50 +328,52 @@ QWidget *PayeeDialog::buildOperationPage()
 
 void PayeeDialog::setFields(const PayeeFields &f)
 {
-    EditNom->setText(f.Name);
-    EditTele->setText(f.Phone);
-    edtDir->setText(f.Address);
-    edtPob->setText(f.Town);
-    EditComment->setText(f.Comment);
-    edtBankName->setText(f.BankName);
-    edtBankCode->setText(f.BankCode);
-    edtOficina->setText(f.BranchCode);
-    edtDC->setText(f.ControlDigits);
-    edtAccountNumber->setText(f.AccountNumber);
-    CheckSplits->setChecked(f.Memorize);
-    ComboCat->setEditText(f.Category);
-    ComboScat->setEditText(f.Subcategory);
-    EditNote->setText(f.Note);
-    EditAmount->setText(f.Amount);
+    m_nameEdit->setText(f.Name);
+    m_phoneEdit->setText(f.Phone);
+    m_addressEdit->setText(f.Address);
+    m_townEdit->setText(f.Town);
+    m_commentEdit->setText(f.Comment);
+    m_bankNameEdit->setText(f.BankName);
+    m_bankCodeEdit->setText(f.BankCode);
+    m_branchCodeEdit->setText(f.BranchCode);
+    m_controlDigitsEdit->setText(f.ControlDigits);
+    m_accountNumberEdit->setText(f.AccountNumber);
+    m_rememberCheck->setChecked(f.Memorize);
+    m_categoryCombo->setEditText(f.Category);
+    m_subcategoryCombo->setEditText(f.Subcategory);
+    m_noteEdit->setText(f.Note);
+    m_amountEdit->setText(f.Amount);
     // The show handler empties the operation's fields when the box is unchecked.
     if (isVisible())
-        toggleSplits();
+        rememberToggled();
 }
 
-PayeeFields PayeeDialog::Fields() const
+void PayeeDialog::setNameReadOnly(bool readOnly) { m_nameEdit->setReadOnly(readOnly); }
+
+PayeeFields PayeeDialog::fields() const
 {
     PayeeFields f;
-    f.Name = EditNom->text();
-    f.Phone = EditTele->text();
-    f.Address = edtDir->text();
-    f.Town = edtPob->text();
-    f.Comment = EditComment->text();
-    f.BankName = edtBankName->text();
-    f.BankCode = edtBankCode->text();
-    f.BranchCode = edtOficina->text();
-    f.ControlDigits = edtDC->text();
-    f.AccountNumber = edtAccountNumber->text();
-    f.Memorize = CheckSplits->isChecked();
-    f.Category = ComboCat->currentText();
-    f.Subcategory = ComboScat->currentText();
-    f.Note = EditNote->text();
-    f.Amount = EditAmount->text();
+    f.Name = m_nameEdit->text();
+    f.Phone = m_phoneEdit->text();
+    f.Address = m_addressEdit->text();
+    f.Town = m_townEdit->text();
+    f.Comment = m_commentEdit->text();
+    f.BankName = m_bankNameEdit->text();
+    f.BankCode = m_bankCodeEdit->text();
+    f.BranchCode = m_branchCodeEdit->text();
+    f.ControlDigits = m_controlDigitsEdit->text();
+    f.AccountNumber = m_accountNumberEdit->text();
+    f.Memorize = m_rememberCheck->isChecked();
+    f.Category = m_categoryCombo->currentText();
+    f.Subcategory = m_subcategoryCombo->currentText();
+    f.Note = m_noteEdit->text();
+    f.Amount = m_amountEdit->text();
     return f;
 }
 
 void PayeeDialog::fillCategoryCombo()
 {
-    setSortedItems(ComboCat, Categories ? Categories->names() : QStringList());
+    setSortedItems(m_categoryCombo, m_categoryTree ? m_categoryTree->names() : QStringList());
 }
 
 void PayeeDialog::showEvent(QShowEvent *e)
@@ -381,100 +383,100 @@ void PayeeDialog::showEvent(QShowEvent *e)
         return;
     m_shownOnce = true;
     fillCategoryCombo();
-    PageControl->setCurrentIndex(0);
-    if (EditNom->isReadOnly())
-        PageControl->setCurrentIndex(1);
+    m_tabs->setCurrentIndex(0);
+    if (m_nameEdit->isReadOnly())
+        m_tabs->setCurrentIndex(1);
     else
-        EditNom->setFocus(Qt::OtherFocusReason);
+        m_nameEdit->setFocus(Qt::OtherFocusReason);
     playDialogSound(this);
-    toggleSplits();
+    rememberToggled();
 }
 
-void PayeeDialog::toggleSplits()
+void PayeeDialog::rememberToggled()
 {
-    const bool on = CheckSplits->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(ComboCat), static_cast<QWidget *>(ComboScat),
-                       static_cast<QWidget *>(EditNote), static_cast<QWidget *>(EditAmount)}) {
+    const bool on = m_rememberCheck->isChecked();
+    for (QWidget *w : {static_cast<QWidget *>(m_categoryCombo), static_cast<QWidget *>(m_subcategoryCombo),
+                       static_cast<QWidget *>(m_noteEdit), static_cast<QWidget *>(m_amountEdit)}) {
         w->setEnabled(on);
         paintDisabledField(w);
     }
-    SpeedB_Calc->setEnabled(on);
+    m_calculatorButton->setEnabled(on);
     if (!on) {
-        ComboCat->setEditText(QString());
-        ComboScat->setEditText(QString());
-        EditNote->clear();
-        EditAmount->clear();
+        m_categoryCombo->setEditText(QString());
+        m_subcategoryCombo->setEditText(QString());
+        m_noteEdit->clear();
+        m_amountEdit->clear();
     }
 }
 
-void PayeeDialog::comboCatClick()
+void PayeeDialog::categoryChosen()
 {
-    ComboScat->clear();
-    ComboScat->setEditText(QString());
+    m_subcategoryCombo->clear();
+    m_subcategoryCombo->setEditText(QString());
 }
 
-void PayeeDialog::comboCatExit()
+void PayeeDialog::categoryLeft()
 {
-    const QString text = ComboCat->currentText();
+    const QString text = m_categoryCombo->currentText();
     if (text.trimmed().isEmpty() || text == kSplitCategory) {
-        ComboScat->setEditText(QString());
+        m_subcategoryCombo->setEditText(QString());
         return;
     }
     const QString kept = typedCategoryText(text);
     if (kept != text)
-        ComboCat->setEditText(kept);
-    if (findItem(ComboCat, kept) < 0 && CompleteLists) {
+        m_categoryCombo->setEditText(kept);
+    if (findItem(m_categoryCombo, kept) < 0 && m_completeLists) {
         // The tree takes it when the dialog is accepted.
-        const int row = addSortedItem(ComboCat, kept);
-        ComboCat->setCurrentIndex(row);
+        const int row = addSortedItem(m_categoryCombo, kept);
+        m_categoryCombo->setCurrentIndex(row);
     }
 }
 
-void PayeeDialog::comboScatEnter()
+void PayeeDialog::subcategoryEntered()
 {
-    const QString text = ComboScat->currentText();
-    ComboScat->clear();
-    const QString cat = ComboCat->currentText();
-    if (Categories && !cat.trimmed().isEmpty() && cat != kSplitCategory) {
-        for (const Category &c : Categories->items()) {
+    const QString text = m_subcategoryCombo->currentText();
+    m_subcategoryCombo->clear();
+    const QString cat = m_categoryCombo->currentText();
+    if (m_categoryTree && !cat.trimmed().isEmpty() && cat != kSplitCategory) {
+        for (const Category &c : m_categoryTree->items()) {
             if (c.Name.compare(cat, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty()) {
-                ComboScat->addItems(c.SubCategories);
+                m_subcategoryCombo->addItems(c.SubCategories);
                 break;
             }
         }
     }
-    ComboScat->setCurrentIndex(-1);
-    ComboScat->setEditText(text);
+    m_subcategoryCombo->setCurrentIndex(-1);
+    m_subcategoryCombo->setEditText(text);
 }
 
-void PayeeDialog::comboScatExit()
+void PayeeDialog::subcategoryLeft()
 {
-    const QString text = ComboScat->currentText();
-    if (text.trimmed().isEmpty() || ComboCat->currentText() == kSplitCategory)
+    const QString text = m_subcategoryCombo->currentText();
+    if (text.trimmed().isEmpty() || m_categoryCombo->currentText() == kSplitCategory)
         return;
     const QString kept = typedCategoryText(text);
     if (kept != text)
-        ComboScat->setEditText(kept);
-    if (findItem(ComboScat, kept) < 0 && CompleteLists) {
-        ComboScat->addItem(kept);
-        ComboScat->setCurrentIndex(ComboScat->count() - 1);
+        m_subcategoryCombo->setEditText(kept);
+    if (findItem(m_subcategoryCombo, kept) < 0 && m_completeLists) {
+        m_subcategoryCombo->addItem(kept);
+        m_subcategoryCombo->setCurrentIndex(m_subcategoryCombo->count() - 1);
     }
 }
 
-void PayeeDialog::editAmountExit()
+void PayeeDialog::amountLeft()
 {
-    const QString t = payeeAmountTextOnExit(EditAmount->text());
-    if (t != EditAmount->text())
-        EditAmount->setText(t);
+    const QString t = payeeAmountTextOnExit(m_amountEdit->text());
+    if (t != m_amountEdit->text())
+        m_amountEdit->setText(t);
 }
 
 bool PayeeDialog::eventFilter(QObject *watched, QEvent *event)
 {
     QComboBox *combo = nullptr;
-    if (watched == ComboCat || watched == ComboCat->lineEdit())
-        combo = ComboCat;
-    else if (watched == ComboScat || watched == ComboScat->lineEdit())
-        combo = ComboScat;
+    if (watched == m_categoryCombo || watched == m_categoryCombo->lineEdit())
+        combo = m_categoryCombo;
+    else if (watched == m_subcategoryCombo || watched == m_subcategoryCombo->lineEdit())
+        combo = m_subcategoryCombo;
     if (!combo)
         return QDialog::eventFilter(watched, event);
     switch (event->type()) {
@@ -504,62 +506,62 @@ bool PayeeDialog::eventFilter(QObject *watched, QEvent *event)
 
 void PayeeDialog::updateBankHint()
 {
-    switch (bankKeyStateOf(edtBankCode->text(), edtOficina->text(), edtDC->text(), edtAccountNumber->text())) {
+    switch (bankKeyStateOf(m_bankCodeEdit->text(), m_branchCodeEdit->text(), m_controlDigitsEdit->text(), m_accountNumberEdit->text())) {
     case BankKeyState::Incomplete:
-        LabelCCC->setText(QStringLiteral("Entidad, oficina, dígitos de control y número de cuenta"));
-        LabelCCC->setStyleSheet(QStringLiteral("color: #5F6368;"));
+        m_bankHintLabel->setText(QStringLiteral("Entidad, oficina, dígitos de control y número de cuenta"));
+        m_bankHintLabel->setStyleSheet(QStringLiteral("color: #5F6368;"));
         break;
     case BankKeyState::Valid:
-        LabelCCC->setText(QStringLiteral("Dígitos de control correctos"));
-        LabelCCC->setStyleSheet(QStringLiteral("color: #2E7D32;"));
+        m_bankHintLabel->setText(QStringLiteral("Dígitos de control correctos"));
+        m_bankHintLabel->setStyleSheet(QStringLiteral("color: #2E7D32;"));
         break;
     case BankKeyState::Invalid:
-        LabelCCC->setText(QStringLiteral("Los dígitos de control no corresponden a este número de cuenta"));
-        LabelCCC->setStyleSheet(QStringLiteral("color: #B3261E;"));
+        m_bankHintLabel->setText(QStringLiteral("Los dígitos de control no corresponden a este número de cuenta"));
+        m_bankHintLabel->setStyleSheet(QStringLiteral("color: #B3261E;"));
         break;
     }
 }
 
-void PayeeDialog::buttonOkClick()
+void PayeeDialog::checkAndAccept()
 {
     // The field being left gets its exit handling first.
     if (QWidget *focus = focusWidget()) {
-        if (focus == ComboCat || focus == ComboCat->lineEdit())
-            comboCatExit();
-        else if (focus == ComboScat || focus == ComboScat->lineEdit())
-            comboScatExit();
+        if (focus == m_categoryCombo || focus == m_categoryCombo->lineEdit())
+            categoryLeft();
+        else if (focus == m_subcategoryCombo || focus == m_subcategoryCombo->lineEdit())
+            subcategoryLeft();
     }
-    editAmountExit();
+    amountLeft();
 
-    const PayeeFields f = Fields();
+    const PayeeFields f = fields();
     const PayeeCheck check = checkPayeeFields(f);
     FieldErrors errors;
     if (check.NameMissing)
-        errors.addError(kPayeeNameMissing, EditNom);
+        errors.addError(kPayeeNameMissing, m_nameEdit);
     if (check.AmountInvalid)
-        errors.addError(kPayeeAmountInvalid, EditAmount);
+        errors.addError(kPayeeAmountInvalid, m_amountEdit);
     if (!errors.isEmpty()) {
         errors.ShowErrors(m_prompts, kPayeeCheckTitle, [this](QWidget *control) {
-            PageControl->setCurrentIndex(control == EditNom ? 0 : 1);
+            m_tabs->setCurrentIndex(control == m_nameEdit ? 0 : 1);
         });
         return;
     }
-    PayeeAmountText = check.RememberedAmount;
-    if (f.Memorize && CompleteLists && Categories)
-        addTypedCategory(*Categories, f.Category, f.Subcategory);
+    m_amountText = check.RememberedAmount;
+    if (f.Memorize && m_completeLists && m_categoryTree)
+        addTypedCategory(*m_categoryTree, f.Category, f.Subcategory);
     accept();
 }
 
-bool memorizePayeeOperation(UserPrompts &prompts, QWidget *parent, Payee &payee, CategoryTree *categories, bool completeLists)
+bool memorizePayeeOperation(UserPrompts &prompts, QWidget *parent, Payee &payee, CategoryTree *categoryTree, bool completeLists)
 {
-    PayeeDialog form(prompts, categories, completeLists, parent);
+    PayeeDialog form(prompts, categoryTree, completeLists, parent);
     form.setWindowTitle(QStringLiteral("Memorizar esta operación"));
     PayeeFields f = payeeFieldsOf(payee);
     f.Memorize = true;
     form.setFields(f);
-    form.EditNom->setReadOnly(true);
+    form.setNameReadOnly(true);
     if (form.exec() != QDialog::Accepted)
         return false;
-    applyPayeeFields(payee, form.Fields(), form.PayeeAmountText);
+    applyPayeeFields(payee, form.fields(), form.amountText());
     return true;
 }

@@ -24,34 +24,34 @@ PayeeSearchDialog::PayeeSearchDialog(UserPrompts &prompts, QTableView *grid, Pay
     setFormVistaFont(this);
 
     auto *label = new QLabel(QStringLiteral("Nombre del tercero a encontrar"));
-    EditSearch = new QLineEdit;
-    EditSearch->setObjectName(QStringLiteral("EditSearch"));
-    EditSearch->setMaxLength(50);
-    EditSearch->setMinimumWidth(300);
-    label->setBuddy(EditSearch);
-    CheckOccurence = new QCheckBox(QStringLiteral("Buscar la ocurrencia exacta"));
-    CheckOccurence->setObjectName(QStringLiteral("CheckOccurence"));
-    ButtonSearch = new QPushButton(QStringLiteral("&Buscar"));
-    ButtonSearch->setObjectName(QStringLiteral("ButtonSearch"));
-    ButtonSearch->setDefault(true);
-    ButtonSearch->setAutoDefault(true);
-    ButtonClose = new QPushButton(QStringLiteral("&Cerrar"));
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setAutoDefault(false);
-    for (QPushButton *b : {ButtonSearch, ButtonClose})
+    m_nameEdit = new QLineEdit;
+    m_nameEdit->setObjectName(QStringLiteral("EditSearch"));
+    m_nameEdit->setMaxLength(50);
+    m_nameEdit->setMinimumWidth(300);
+    label->setBuddy(m_nameEdit);
+    m_exactCheck = new QCheckBox(QStringLiteral("Buscar la ocurrencia exacta"));
+    m_exactCheck->setObjectName(QStringLiteral("CheckOccurence"));
+    m_searchButton = new QPushButton(QStringLiteral("&Buscar"));
+    m_searchButton->setObjectName(QStringLiteral("ButtonSearch"));
+    m_searchButton->setDefault(true);
+    m_searchButton->setAutoDefault(true);
+    m_closeButton = new QPushButton(QStringLiteral("&Cerrar"));
+    m_closeButton->setObjectName(QStringLiteral("ButtonClose"));
+    m_closeButton->setAutoDefault(false);
+    for (QPushButton *b : {m_searchButton, m_closeButton})
         b->setMinimumWidth(96);
 
     auto *fields = new QVBoxLayout;
     fields->setSpacing(6);
     fields->addWidget(label);
-    fields->addWidget(EditSearch);
+    fields->addWidget(m_nameEdit);
     fields->addSpacing(4);
-    fields->addWidget(CheckOccurence);
+    fields->addWidget(m_exactCheck);
     fields->addStretch(1);
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    buttons->addWidget(ButtonSearch);
-    buttons->addWidget(ButtonClose);
+    buttons->addWidget(m_searchButton);
+    buttons->addWidget(m_closeButton);
     buttons->addStretch(1);
     auto *main = new QHBoxLayout(this);
     main->setContentsMargins(14, 14, 14, 14);
@@ -60,26 +60,26 @@ PayeeSearchDialog::PayeeSearchDialog(UserPrompts &prompts, QTableView *grid, Pay
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ButtonSearch, &QPushButton::clicked, this, &PayeeSearchDialog::buttonSearchClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(EditSearch, &QLineEdit::textChanged, this, [this] { m_search.StartRow = 1; });
-    connect(CheckOccurence, &QCheckBox::clicked, this, [this] { m_search.StartRow = 1; });
+    connect(m_searchButton, &QPushButton::clicked, this, &PayeeSearchDialog::searchNext);
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_nameEdit, &QLineEdit::textChanged, this, [this] { m_search.StartRow = 1; });
+    connect(m_exactCheck, &QCheckBox::clicked, this, [this] { m_search.StartRow = 1; });
 }
 
 void PayeeSearchDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     m_search.StartRow = 1;
-    EditSearch->setFocus(Qt::OtherFocusReason);
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
     playDialogSound(this);
 }
 
-void PayeeSearchDialog::buttonSearchClick()
+void PayeeSearchDialog::searchNext()
 {
     if (!m_model)
         return;
     int row = 0;
-    switch (m_search.Next(m_model->records(), EditSearch->text(), CheckOccurence->isChecked(), &row)) {
+    switch (m_search.Next(m_model->records(), m_nameEdit->text(), m_exactCheck->isChecked(), &row)) {
     case PayeeSearch::Blank:
         return;
     case PayeeSearch::Found:
@@ -91,7 +91,7 @@ void PayeeSearchDialog::buttonSearchClick()
         return;
     case PayeeSearch::NotFound:
         m_prompts.messageDialog(kPayeeNotFound, mtInformation, mbOK);
-        EditSearch->setFocus(Qt::OtherFocusReason);
+        m_nameEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
 }

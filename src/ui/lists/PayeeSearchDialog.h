@@ -20,21 +20,21 @@ public:
     // `grid` shows `model`; its current row follows the matches; `prompts` tell when nothing matches.
     PayeeSearchDialog(UserPrompts &prompts, QTableView *grid, PayeesModel *model, QWidget *parent = nullptr);
 
-    QLineEdit *EditSearch = nullptr;
-    QCheckBox *CheckOccurence = nullptr;
-    QPushButton *ButtonSearch = nullptr;
-    QPushButton *ButtonClose = nullptr;
-
     // `searchStartRow`: the grid row (the first payee is row 1) where the next search starts.
     int searchStartRow() const { return m_search.StartRow; }
-
-    void buttonSearchClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // Selects the next payee whose name holds (or, exact, is) the searched text.
+    void searchNext();
+
     UserPrompts &m_prompts;
+    QLineEdit *m_nameEdit = nullptr;
+    QCheckBox *m_exactCheck = nullptr;
+    QPushButton *m_searchButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
     QTableView *m_grid;
     PayeesModel *m_model;
     PayeeSearch m_search;

@@ -81,40 +81,40 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     setModal(true);
     setFormVistaFont(this);
 
-    EditNom = new PaymentTypeNameEdit(m_prompts);
-    EditNom->setObjectName(QStringLiteral("EditNom"));
-    EditNom->setMaxLength(TypeLimits::Name);
-    EditNom->setContextMenuPolicy(Qt::PreventContextMenu);
-    EditNom->setMinimumWidth(300);
-    EditComment = new PaymentTypeNameEdit(m_prompts);
-    EditComment->setObjectName(QStringLiteral("EditComment"));
-    EditComment->setMaxLength(TypeLimits::Name);
-    chkIngreso = new QRadioButton(QStringLiteral("Ingreso"));
-    chkIngreso->setObjectName(QStringLiteral("chkIngreso"));
-    chkGasto = new QRadioButton(QStringLiteral("Gasto"));
-    chkGasto->setObjectName(QStringLiteral("chkGasto"));
+    m_nameEdit = new PaymentTypeNameEdit(m_prompts);
+    m_nameEdit->setObjectName(QStringLiteral("EditNom"));
+    m_nameEdit->setMaxLength(TypeLimits::Name);
+    m_nameEdit->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_nameEdit->setMinimumWidth(300);
+    m_commentEdit = new PaymentTypeNameEdit(m_prompts);
+    m_commentEdit->setObjectName(QStringLiteral("EditComment"));
+    m_commentEdit->setMaxLength(TypeLimits::Name);
+    m_incomeRadio = new QRadioButton(QStringLiteral("Ingreso"));
+    m_incomeRadio->setObjectName(QStringLiteral("chkIngreso"));
+    m_expenseRadio = new QRadioButton(QStringLiteral("Gasto"));
+    m_expenseRadio->setObjectName(QStringLiteral("chkGasto"));
     auto *direction = new QButtonGroup(this);
-    direction->addButton(chkIngreso);
-    direction->addButton(chkGasto);
-    chkGasto->setChecked(true);
+    direction->addButton(m_incomeRadio);
+    direction->addButton(m_expenseRadio);
+    m_expenseRadio->setChecked(true);
 
-    ComboModeValue = new QComboBox;
-    ComboModeValue->setObjectName(QStringLiteral("ComboModeValue"));
-    ComboModeValue->addItems(typeValueModes());
-    ComboModeValue->setCurrentIndex(0);
-    ComboModeValue->setMinimumWidth(120);
-    EditDayValue = new PaymentTypeDayEdit(m_prompts);
-    EditDayValue->setObjectName(QStringLiteral("EditJourValue"));
-    EditArreteValue = new PaymentTypeDayEdit(m_prompts);
-    EditArreteValue->setObjectName(QStringLiteral("EditArreteValue"));
-    for (AlignedEdit *e : {EditDayValue, EditArreteValue}) {
+    m_valueDateRuleCombo = new QComboBox;
+    m_valueDateRuleCombo->setObjectName(QStringLiteral("ComboModeValue"));
+    m_valueDateRuleCombo->addItems(typeValueModes());
+    m_valueDateRuleCombo->setCurrentIndex(0);
+    m_valueDateRuleCombo->setMinimumWidth(120);
+    m_dayEdit = new PaymentTypeDayEdit(m_prompts);
+    m_dayEdit->setObjectName(QStringLiteral("EditJourValue"));
+    m_cutOffDayEdit = new PaymentTypeDayEdit(m_prompts);
+    m_cutOffDayEdit->setObjectName(QStringLiteral("EditArreteValue"));
+    for (AlignedEdit *e : {m_dayEdit, m_cutOffDayEdit}) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("000")) + 18);
         paintDisabledField(e);
     }
-    LabelExample = new QLabel;
-    LabelExample->setObjectName(QStringLiteral("LabelExample"));
-    LabelExample->setStyleSheet(QStringLiteral("color: #5F6368;"));
-    LabelExample->setMinimumHeight(LabelExample->fontMetrics().height());
+    m_exampleLabel = new QLabel;
+    m_exampleLabel->setObjectName(QStringLiteral("LabelExample"));
+    m_exampleLabel->setStyleSheet(QStringLiteral("color: #5F6368;"));
+    m_exampleLabel->setMinimumHeight(m_exampleLabel->fontMetrics().height());
 
     auto *general = new QGroupBox(QStringLiteral("General"));
     auto *g = new QGridLayout(general);
@@ -122,17 +122,17 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     g->setVerticalSpacing(7);
     g->setColumnStretch(1, 1);
     auto *nameLabel = new QLabel(QStringLiteral("Nombre del tipo"));
-    nameLabel->setBuddy(EditNom);
+    nameLabel->setBuddy(m_nameEdit);
     auto *commentLabel = new QLabel(QStringLiteral("Comentario"));
-    commentLabel->setBuddy(EditComment);
+    commentLabel->setBuddy(m_commentEdit);
     g->addWidget(nameLabel, 0, 0);
-    g->addWidget(EditNom, 0, 1);
+    g->addWidget(m_nameEdit, 0, 1);
     g->addWidget(commentLabel, 1, 0);
-    g->addWidget(EditComment, 1, 1);
+    g->addWidget(m_commentEdit, 1, 1);
     auto *kind = new QHBoxLayout;
     kind->setSpacing(18);
-    kind->addWidget(chkIngreso);
-    kind->addWidget(chkGasto);
+    kind->addWidget(m_incomeRadio);
+    kind->addWidget(m_expenseRadio);
     kind->addStretch(1);
     g->addWidget(new QLabel(QStringLiteral("Tipo de operación")), 2, 0);
     g->addLayout(kind, 2, 1);
@@ -143,17 +143,17 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     d->setVerticalSpacing(7);
     d->setColumnStretch(2, 1);
     auto *modeLabel = new QLabel(QStringLiteral("Día valor"));
-    modeLabel->setBuddy(ComboModeValue);
+    modeLabel->setBuddy(m_valueDateRuleCombo);
     d->addWidget(modeLabel, 0, 0);
-    d->addWidget(ComboModeValue, 0, 1);
-    d->addWidget(EditDayValue, 0, 2, Qt::AlignLeft);
+    d->addWidget(m_valueDateRuleCombo, 0, 1);
+    d->addWidget(m_dayEdit, 0, 2, Qt::AlignLeft);
     auto *cutLabel = new QLabel(QStringLiteral("Día de cierre de facturación mensual\nde la tarjeta de crédito"));
-    cutLabel->setBuddy(EditArreteValue);
+    cutLabel->setBuddy(m_cutOffDayEdit);
     d->addWidget(cutLabel, 1, 0, 1, 2);
-    d->addWidget(EditArreteValue, 1, 2, Qt::AlignLeft);
-    d->addWidget(LabelExample, 2, 0, 1, 3);
+    d->addWidget(m_cutOffDayEdit, 1, 2, Qt::AlignLeft);
+    d->addWidget(m_exampleLabel, 2, 0, 1, 3);
 
-    QHBoxLayout *buttons = okCancelRow(this, &ButtonOk, &ButtonCancel, QStringLiteral("&Cancelar"));
+    QHBoxLayout *buttons = okCancelRow(this, &m_okButton, &m_cancelButton, QStringLiteral("&Cancelar"));
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(12, 12, 12, 12);
@@ -163,51 +163,51 @@ PaymentTypeDialog::PaymentTypeDialog(UserPrompts &prompts, QWidget *parent) : QD
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(ComboModeValue, &QComboBox::currentIndexChanged, this, [this] { comboModeValueChange(); });
-    for (AlignedEdit *e : {EditDayValue, EditArreteValue})
+    connect(m_valueDateRuleCombo, &QComboBox::currentIndexChanged, this, [this] { valueDateRuleChanged(); });
+    for (AlignedEdit *e : {m_dayEdit, m_cutOffDayEdit})
         connect(e, &QLineEdit::textChanged, this, [this] { updateExample(); });
-    connect(ButtonOk, &QPushButton::clicked, this, &PaymentTypeDialog::buttonOkClick);
-    setTabOrder(EditNom, EditComment);
-    comboModeValueChange();
+    connect(m_okButton, &QPushButton::clicked, this, &PaymentTypeDialog::checkAndAccept);
+    setTabOrder(m_nameEdit, m_commentEdit);
+    valueDateRuleChanged();
 }
 
 void PaymentTypeDialog::setFields(const PaymentTypeFields &f)
 {
-    EditNom->setText(f.Name);
-    EditComment->setText(f.Comment);
-    (f.Income ? chkIngreso : chkGasto)->setChecked(true);
-    const int mode = ComboModeValue->findText(f.ModeValue, Qt::MatchExactly);
+    m_nameEdit->setText(f.Name);
+    m_commentEdit->setText(f.Comment);
+    (f.Income ? m_incomeRadio : m_expenseRadio)->setChecked(true);
+    const int mode = m_valueDateRuleCombo->findText(f.ModeValue, Qt::MatchExactly);
     // The day fields first: changing the rule empties the ones it does not use.
-    EditDayValue->setText(f.DayValue);
-    EditArreteValue->setText(f.CutOffValue);
-    ComboModeValue->setCurrentIndex(mode >= 0 ? mode : 0);
-    comboModeValueChange();
+    m_dayEdit->setText(f.DayValue);
+    m_cutOffDayEdit->setText(f.CutOffValue);
+    m_valueDateRuleCombo->setCurrentIndex(mode >= 0 ? mode : 0);
+    valueDateRuleChanged();
 }
 
-PaymentTypeFields PaymentTypeDialog::Fields() const
+PaymentTypeFields PaymentTypeDialog::fields() const
 {
     PaymentTypeFields f;
-    f.Name = EditNom->text();
-    f.Comment = EditComment->text();
-    f.Income = IsIncome();
-    f.ModeValue = ComboModeValue->currentText();
-    f.DayValue = EditDayValue->text();
-    f.CutOffValue = EditArreteValue->text();
+    f.Name = m_nameEdit->text();
+    f.Comment = m_commentEdit->text();
+    f.Income = isIncome();
+    f.ModeValue = m_valueDateRuleCombo->currentText();
+    f.DayValue = m_dayEdit->text();
+    f.CutOffValue = m_cutOffDayEdit->text();
     return f;
 }
 
-bool PaymentTypeDialog::IsIncome() const { return chkIngreso->isChecked(); }
+bool PaymentTypeDialog::isIncome() const { return m_incomeRadio->isChecked(); }
 
-void PaymentTypeDialog::comboModeValueChange()
+void PaymentTypeDialog::valueDateRuleChanged()
 {
-    const PaymentTypeDayStates s = TypeDayStates(ComboModeValue->currentText());
-    EditDayValue->setEnabled(s.DayEnabled);
-    EditArreteValue->setEnabled(s.ArreteEnabled);
+    const PaymentTypeDayStates s = TypeDayStates(m_valueDateRuleCombo->currentText());
+    m_dayEdit->setEnabled(s.DayEnabled);
+    m_cutOffDayEdit->setEnabled(s.ArreteEnabled);
     if (!s.DayEnabled)
-        EditDayValue->clear();
+        m_dayEdit->clear();
     if (!s.ArreteEnabled)
-        EditArreteValue->clear();
-    for (AlignedEdit *e : {EditDayValue, EditArreteValue})
+        m_cutOffDayEdit->clear();
+    for (AlignedEdit *e : {m_dayEdit, m_cutOffDayEdit})
         paintDisabledField(e);
     updateExample();
 }
@@ -215,14 +215,14 @@ void PaymentTypeDialog::comboModeValueChange()
 void PaymentTypeDialog::updateExample()
 {
     const QString today = Dates::format(Dates::today());
-    PaymentTypeFields f = Fields();
+    PaymentTypeFields f = fields();
     if (f.ModeValue == kModeNone) {
-        LabelExample->setText(QStringLiteral("La fecha valor es la fecha de la operación."));
+        m_exampleLabel->setText(QStringLiteral("La fecha valor es la fecha de la operación."));
         return;
     }
     f.Name = QStringLiteral("X"); // the rule alone
     const QString value = checkTypeFields(f).isEmpty() ? TypeValueDateExample(f, today) : QString();
-    LabelExample->setText(value.isEmpty() ? QString()
+    m_exampleLabel->setText(value.isEmpty() ? QString()
                                           : QStringLiteral("Una operación del %1 tendrá la fecha valor %2.")
                                                 .arg(today, value));
 }
@@ -230,17 +230,17 @@ void PaymentTypeDialog::updateExample()
 void PaymentTypeDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
-    EditNom->setFocus(Qt::OtherFocusReason);
+    m_nameEdit->setFocus(Qt::OtherFocusReason);
     playDialogSound(this);
 }
 
-void PaymentTypeDialog::buttonOkClick()
+void PaymentTypeDialog::checkAndAccept()
 {
     FieldErrors errors;
-    for (const PaymentTypeFault &fault : checkTypeFields(Fields())) {
-        QWidget *control = fault.Field == PaymentTypeField::Name ? static_cast<QWidget *>(EditNom)
-            : fault.Field == PaymentTypeField::DayValue         ? static_cast<QWidget *>(EditDayValue)
-                                                           : static_cast<QWidget *>(EditArreteValue);
+    for (const PaymentTypeFault &fault : checkTypeFields(fields())) {
+        QWidget *control = fault.Field == PaymentTypeField::Name ? static_cast<QWidget *>(m_nameEdit)
+            : fault.Field == PaymentTypeField::DayValue         ? static_cast<QWidget *>(m_dayEdit)
+                                                           : static_cast<QWidget *>(m_cutOffDayEdit);
         errors.addError(fault.Message, control);
     }
     if (!errors.isEmpty()) {

@@ -21,7 +21,6 @@
 #include <QTextBrowser>
 #include "ChartsPage.h"
 #include "BudgetPage.h"
-#include "ListPages.h"
 #include "PeriodChoice.h"
 #include "RegisterPage.h"
 #include "SchedulesPage.h"

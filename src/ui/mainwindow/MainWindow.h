@@ -43,7 +43,9 @@ class BudgetPage;
 struct BudgetLineFilter;
 class ChartsPage;
 class ReportsPage;
-class ListPages;
+class CategoryPage;
+class PayeesPage;
+class PaymentTypesPage;
 class NotesPage;
 struct Operation;
 enum class ImportMode;
@@ -221,7 +223,9 @@ public:
     ChartsPage *chartsPage() const { return m_chartsPage; }
     ReportsPage *reportsPage() const { return m_reportsPage; }
     // The payees, categories and types pages.
-    ListPages *listPages() const { return m_lists; }
+    PayeesPage *payeesPage() const { return m_payeesPage; }
+    CategoryPage *categoryPage() const { return m_categoryPage; }
+    PaymentTypesPage *paymentTypesPage() const { return m_paymentTypesPage; }
 
     RegisterModel *registerModel() const;
     CategoryTree *Categories() const { return m_workspace.categories; }
@@ -331,7 +335,6 @@ private:
     // The alerts box shown at opening and by "Alertas".
     void showAlertsBox(const QString &alerts);
     void updateListCommands();
-    ListPages *buildListPages();
     // What the account commands ask of the window (FileCommands.cpp).
     void closeToolWindows(bool withFilter) override;
     void showNoAccount(bool showWelcome) override;
@@ -384,7 +387,9 @@ private:
                        bool implemented = true);
 
     QObject *m_categoryModel = nullptr;
-    ListPages *m_lists = nullptr;
+    PayeesPage *m_payeesPage = nullptr;
+    CategoryPage *m_categoryPage = nullptr;
+    PaymentTypesPage *m_paymentTypesPage = nullptr;
     NotesPage *m_notesPage = nullptr;
     QHash<QString, QSoundEffect *> m_sounds;
     bool m_sharedFileRead = false;

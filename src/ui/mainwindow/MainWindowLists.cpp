@@ -1,33 +1,34 @@
-// The main window's side of the payees, categories and types pages: the
-// pages' object, what they ask of the window, and the window's commands they follow.
+// The main window's side of the payees, categories and types pages: what
+// the pages ask of the window, and the window's commands they follow.
 
 #include "MainWindow.h"
 
-#include "ListPages.h"
+#include "CategoryPage.h"
+#include "PayeesPage.h"
+#include "PaymentTypesPage.h"
 
 #include <QAction>
 
-ListPages *MainWindow::buildListPages()
-{
-    if (!m_lists)
-        m_lists = new ListPages(
-            *m_session, m_workspace, [this] { return FormFilterShown; }, [this] { return FormEditShown; }, this);
-    return m_lists;
-}
-
 void MainWindow::buildListCommands()
 {
-    ListPages *lp = buildListPages();
-    connect(lp, &ListPages::registerPageWanted, this, [this] {
-        if (QAction *a = m_pageActions.value(MainPage::Register))
-            a->trigger();
-    });
-    lp->buildCommands(pageWidget(MainPage::Payees), pageWidget(MainPage::Categories), pageWidget(MainPage::PaymentTypes),
-                      Action(QStringLiteral("FilePrint")));
+    QAction *print = Action(QStringLiteral("FilePrint"));
+    for (ListPage *page : {static_cast<ListPage *>(m_payeesPage), static_cast<ListPage *>(m_categoryPage),
+                           static_cast<ListPage *>(m_paymentTypesPage)})
+        connect(page, &ListPage::registerPageWanted, this, [this] {
+            if (QAction *a = m_pageActions.value(MainPage::Register))
+                a->trigger();
+        });
+    m_payeesPage->buildCommands(pageWidget(MainPage::Payees), print);
+    m_categoryPage->buildCommands(pageWidget(MainPage::Categories), print);
+    m_paymentTypesPage->buildCommands(pageWidget(MainPage::PaymentTypes), print);
 }
 
 void MainWindow::updateListCommands()
 {
-    if (m_lists)
-        m_lists->updateCommands();
+    if (m_payeesPage)
+        m_payeesPage->updateCommands();
+    if (m_categoryPage)
+        m_categoryPage->updateCommands();
+    if (m_paymentTypesPage)
+        m_paymentTypesPage->updateCommands();
 }

@@ -19,7 +19,9 @@
 #include "NotesModel.h"
 #include "NotesPage.h"
 #include <QTextEdit>
-#include "ListPages.h"
+#include "CategoryPage.h"
+#include "PayeesPage.h"
+#include "PaymentTypesPage.h"
 #include "SchedulesPage.h"
 
 #include <QFile>
@@ -132,18 +134,19 @@ QWidget *MainWindow::buildBudgetPage()
 
 QWidget *MainWindow::buildPayeesPage()
 {
-    ListPages *lists = buildListPages();
-    QTableView *grid = listGrid(lists->payeesModel, "GrilleTiers");
+    m_payeesPage = new PayeesPage(*m_session, m_workspace, [this] { return FormFilterShown; }, this);
+    QTableView *grid = listGrid(m_payeesPage->model(), "GrilleTiers");
     m_listGrids.insert(int(MainPage::Payees), grid);
-    return pageFrame(QStringLiteral("Terceros"), lists->buildPayeesContent(grid));
+    return pageFrame(QStringLiteral("Terceros"), m_payeesPage->buildContent(grid));
 }
 
 QWidget *MainWindow::buildTypesPage()
 {
-    ListPages *lists = buildListPages();
-    QTableView *grid = listGrid(lists->TypesModel, "GrilleTypes");
+    m_paymentTypesPage = new PaymentTypesPage(
+        *m_session, m_workspace, [this] { return FormFilterShown; }, [this] { return FormEditShown; }, this);
+    QTableView *grid = listGrid(m_paymentTypesPage->model(), "GrilleTypes");
     m_listGrids.insert(int(MainPage::PaymentTypes), grid);
-    return pageFrame(QStringLiteral("Tipos de operación"), lists->buildTypesContent(grid));
+    return pageFrame(QStringLiteral("Tipos de operación"), m_paymentTypesPage->buildContent(grid));
 }
 
 QWidget *MainWindow::buildCategoriesPage()
@@ -155,7 +158,8 @@ QWidget *MainWindow::buildCategoriesPage()
     m_workspace.categories->sortByText();
     auto *model = new CategoryTreeModel(m_workspace.categories, this);
     m_categoryModel = model;
-    return pageFrame(QStringLiteral("Categorías"), buildListPages()->buildCategoriesContent(model));
+    m_categoryPage = new CategoryPage(*m_session, m_workspace, [this] { return FormFilterShown; }, this);
+    return pageFrame(QStringLiteral("Categorías"), m_categoryPage->buildContent(model));
 }
 
 QWidget *MainWindow::buildNotesPage()

@@ -2,7 +2,7 @@
 // delete, duplicate, point, unpoint and details.
 
 #include "MainWindow.h"
-#include "ListPages.h"
+#include "PaymentTypesPage.h"
 
 #include "CategoryTree.h"
 #include "Account.h"
@@ -128,8 +128,8 @@ OperationEditor *MainWindow::newOperationEditor()
     connect(f, &OperationEditor::soundRequested, this, &MainWindow::playSoundFile);
     connect(f, &OperationEditor::operationAdded, this, &MainWindow::ShowRecordCount);
     connect(f, &OperationEditor::addTypeRequested, this, [this] {
-        if (m_lists)
-            m_lists->addPaymentType();
+        if (m_paymentTypesPage)
+            m_paymentTypesPage->addPaymentType();
     });
     return f;
 }

@@ -5,7 +5,9 @@
 
 #include "OperationEditor.h"
 #include "FilterWindow.h"
-#include "ListPages.h"
+#include "CategoryPage.h"
+#include "PayeesPage.h"
+#include "PaymentTypesPage.h"
 #include "PayeeDialog.h"
 #include "ReconciliationWindow.h"
 #include "SplitEditor.h"
@@ -53,8 +55,10 @@ void MainWindow::wireFeatures()
     }
 
     // "Ver las operaciones" of the payees, categories and types pages: the register filtered on the record.
-    connect(m_lists, &ListPages::filterRequested, this,
-            [this](const ListFilterRequest &r) { filterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });
+    for (ListPage *page : {static_cast<ListPage *>(m_payeesPage), static_cast<ListPage *>(m_categoryPage),
+                           static_cast<ListPage *>(m_paymentTypesPage)})
+        connect(page, &ListPage::filterRequested, this,
+                [this](const ListFilterRequest &r) { filterRegisterOn(r.Type, r.Payee, r.Category, r.Subcategory); });
 
     // The editor's "memorise" command opens the payee dialog preset with the operation being typed.
     m_editorDialogs.payee = [self = QPointer<MainWindow>(this), prompts = &m_prompts](QWidget *parent, Payee &payee, PayeeMemo &memo) {
@@ -75,7 +79,7 @@ void MainWindow::wireFeatures()
     };
 
     // The editor taking a type added meanwhile.
-    connect(m_lists, &ListPages::typeAddedWhileEditing, this, [this](const QString &name) {
+    connect(m_paymentTypesPage, &PaymentTypesPage::typeAddedWhileEditing, this, [this](const QString &name) {
         if (OperationEditor *edit = shownOperationEditor())
             edit->takeAddedType(name);
     });

@@ -108,16 +108,8 @@ void MainWindow::wireWelcome()
                 }
             if (!note)
                 break;
-            if (QTableView *grid = m_notesPage ? m_notesPage->GrilleNote : nullptr) {
-                QAbstractItemModel *model = grid->model();
-                for (int row = 0; model && row < model->rowCount(); ++row)
-                    if (model->index(row, 0).data(RecordRole).value<const void *>() == note) {
-                        grid->setCurrentIndex(model->index(row, 0));
-                        grid->scrollTo(model->index(row, 0));
-                        break;
-                    }
-                m_notesPage->showCurrentNote();
-            }
+            if (m_notesPage)
+                m_notesPage->showNote(note);
             setActivePage(MainPage::Notes);
             break;
         }

@@ -22,36 +22,36 @@ NoteDialog::NoteDialog(UserPrompts &prompts, const QStringList &payeeNames, QWid
 {
     setObjectName(QStringLiteral("FormNote"));
     auto *grid = new QGridLayout;
-    EditNote = new QLineEdit;
-    EditNote->setObjectName(QStringLiteral("EditNote"));
-    EditNote->setMinimumWidth(300);
-    EditNote->installEventFilter(this);
+    m_nameEdit = new QLineEdit;
+    m_nameEdit->setObjectName(QStringLiteral("EditNote"));
+    m_nameEdit->setMinimumWidth(300);
+    m_nameEdit->installEventFilter(this);
     grid->addWidget(new QLabel(QStringLiteral("Descripción de la nota :")), 0, 0, 1, 2);
-    grid->addWidget(EditNote, 1, 0, 1, 2);
+    grid->addWidget(m_nameEdit, 1, 0, 1, 2);
 
-    EditDate = new DateEdit(m_prompts);
-    EditDate->setObjectName(QStringLiteral("EditDate"));
-    EditDate->setMaxLength(10);
-    EditDate->installEventFilter(this);
-    QToolButton *pick = createDatePickerButton(EditDate, this);
+    m_dateEdit = new DateEdit(m_prompts);
+    m_dateEdit->setObjectName(QStringLiteral("EditDate"));
+    m_dateEdit->setMaxLength(10);
+    m_dateEdit->installEventFilter(this);
+    QToolButton *pick = createDatePickerButton(m_dateEdit, this);
     pick->setObjectName(QStringLiteral("Speed_D"));
     pick->setToolTip(QStringLiteral("Elegir una fecha"));
     auto *dateRow = new QHBoxLayout;
-    dateRow->addWidget(EditDate);
+    dateRow->addWidget(m_dateEdit);
     dateRow->addWidget(pick);
     dateRow->addStretch(1);
     grid->addWidget(new QLabel(QStringLiteral("Fecha de aviso: (Tecla \"Supr\" para borrar) ")), 2, 0);
     grid->addLayout(dateRow, 3, 0);
 
-    cmbPayee = new QComboBox;
-    cmbPayee->setObjectName(QStringLiteral("cmbTercero"));
-    cmbPayee->setEditable(true);
-    cmbPayee->addItems(payeeNames);
-    cmbPayee->setCurrentIndex(-1);
-    cmbPayee->setInsertPolicy(QComboBox::NoInsert);
-    cmbPayee->setMinimumWidth(200);
+    m_payeeCombo = new QComboBox;
+    m_payeeCombo->setObjectName(QStringLiteral("cmbTercero"));
+    m_payeeCombo->setEditable(true);
+    m_payeeCombo->addItems(payeeNames);
+    m_payeeCombo->setCurrentIndex(-1);
+    m_payeeCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_payeeCombo->setMinimumWidth(200);
     grid->addWidget(new QLabel(QStringLiteral("Tercero")), 2, 1);
-    grid->addWidget(cmbPayee, 3, 1);
+    grid->addWidget(m_payeeCombo, 3, 1);
 
     auto *buttons = new QDialogButtonBox;
     QPushButton *ok = buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
@@ -66,54 +66,54 @@ NoteDialog::NoteDialog(UserPrompts &prompts, const QStringList &payeeNames, QWid
     layout->addLayout(grid);
     layout->addWidget(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    EditNote->setFocus();
+    m_nameEdit->setFocus();
 }
 
 void NoteDialog::setFields(const QString &name, const QString &date, const QString &payee)
 {
-    EditNote->setText(name);
-    EditDate->setText(date);
-    cmbPayee->setEditText(payee);
+    m_nameEdit->setText(name);
+    m_dateEdit->setText(date);
+    m_payeeCombo->setEditText(payee);
 }
 
-QString NoteDialog::name() const { return EditNote->text(); }
-QString NoteDialog::date() const { return EditDate->text(); }
-QString NoteDialog::payee() const { return cmbPayee->currentText(); }
+QString NoteDialog::name() const { return m_nameEdit->text(); }
+QString NoteDialog::date() const { return m_dateEdit->text(); }
+QString NoteDialog::payee() const { return m_payeeCombo->currentText(); }
 
 void NoteDialog::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
     playDialogSound(this);
-    EditNote->setFocus();
+    m_nameEdit->setFocus();
 }
 
 bool NoteDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EditDate) {
+    if (watched == m_dateEdit) {
         if (event->type() == QEvent::KeyPress) {
             auto *k = static_cast<QKeyEvent *>(event);
             if (k->key() == Qt::Key_Delete) {
-                EditDate->clear();
+                m_dateEdit->clear();
                 return true;
             }
             if (k->text() == QLatin1String("d") || k->text() == QLatin1String("D")) {
-                PickDate(EditDate);
+                PickDate(m_dateEdit);
                 return true;
             }
         } else if (event->type() == QEvent::MouseButtonDblClick) {
-            PickDate(EditDate);
+            PickDate(m_dateEdit);
             return true;
         }
-    } else if (watched == EditNote && event->type() == QEvent::KeyPress) {
+    } else if (watched == m_nameEdit && event->type() == QEvent::KeyPress) {
         // At the start of the name: a lower-case letter becomes a capital, a blank is refused.
         auto *k = static_cast<QKeyEvent *>(event);
         const QString t = k->text();
-        if (EditNote->cursorPosition() == 0 && t.size() == 1 && !EditNote->hasSelectedText()) {
+        if (m_nameEdit->cursorPosition() == 0 && t.size() == 1 && !m_nameEdit->hasSelectedText()) {
             const QChar c = t.at(0);
             if (c == QLatin1Char(' '))
                 return true;
             if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) {
-                EditNote->insert(QString(c.toUpper()));
+                m_nameEdit->insert(QString(c.toUpper()));
                 return true;
             }
         }
@@ -124,8 +124,8 @@ bool NoteDialog::eventFilter(QObject *watched, QEvent *event)
 void NoteDialog::accept()
 {
     FieldErrors errors;
-    if (EditNote->text().trimmed().isEmpty())
-        errors.addError(QStringLiteral("La descripción de la nota no ha sido introducida"), EditNote);
+    if (m_nameEdit->text().trimmed().isEmpty())
+        errors.addError(QStringLiteral("La descripción de la nota no ha sido introducida"), m_nameEdit);
     if (!errors.isEmpty()) {
         errors.ShowErrors(m_prompts, QStringLiteral("Esta nota no puede validarse"));
         return;

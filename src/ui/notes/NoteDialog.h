@@ -22,10 +22,6 @@ public:
     QString date() const;
     QString payee() const;
 
-    QLineEdit *EditNote = nullptr;
-    DateEdit *EditDate = nullptr;
-    QComboBox *cmbPayee = nullptr;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *e) override;
@@ -34,4 +30,7 @@ private:
     void accept() override;
 
     UserPrompts &m_prompts;
+    QLineEdit *m_nameEdit = nullptr;
+    DateEdit *m_dateEdit = nullptr;
+    QComboBox *m_payeeCombo = nullptr;
 };

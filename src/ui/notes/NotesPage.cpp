@@ -58,33 +58,18 @@ void NotesPage::refreshNotesGrid()
     m_model->setRecords(std::move(rows));
 }
 
-namespace {
-QAction *popupAction(QMenu *menu, QWidget *page, const char *name, const QString &text, const QString &shortcut,
-                     const char *icon)
-{
-    QAction *a = menu->addAction(listCommandIcon(QString::fromLatin1(icon)), text);
-    a->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty()) {
-        a->setShortcut(QKeySequence(shortcut));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        page->addAction(a);
-    }
-    return a;
-}
-} // namespace
-
 QWidget *NotesPage::buildContent(QTableView *grid)
 {
-    GrilleNote = grid;
+    m_grid = grid;
     auto *content = new QWidget;
 
     auto *popup = new QMenu(m_window);
     popup->setObjectName(QStringLiteral("mnupopNotas"));
-    QAction *add = popupAction(popup, grid, "mnuNotesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
-    QAction *modify = popupAction(popup, grid, "mnuNotesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
-    QAction *remove = popupAction(popup, grid, "mnuNotesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
+    QAction *add = popupMenuAction(popup, grid, "mnuNotesAjouter", QStringLiteral("&Añadir"), QStringLiteral("F2"), "add");
+    QAction *modify = popupMenuAction(popup, grid, "mnuNotesModifier", QStringLiteral("&Modificar"), QStringLiteral("F3"), "edit");
+    QAction *remove = popupMenuAction(popup, grid, "mnuNotesSupprimer", QStringLiteral("&Eliminar"), QStringLiteral("F4"), "delete");
     popup->addSeparator();
-    QAction *print = popupAction(popup, grid, "mnuNotesImprimer", QStringLiteral("Imprimir la nota"), QString(), "print");
+    QAction *print = popupMenuAction(popup, grid, "mnuNotesImprimer", QStringLiteral("Imprimir la nota"), QString(), "print");
     connect(add, &QAction::triggered, this, &NotesPage::addNote);
     connect(modify, &QAction::triggered, this, &NotesPage::modifyNote);
     connect(remove, &QAction::triggered, this, &NotesPage::deleteNote);
@@ -94,9 +79,7 @@ QWidget *NotesPage::buildContent(QTableView *grid)
         modify->setEnabled(has);
         remove->setEnabled(has);
     });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this,
-            [grid, popup](const QPoint &pos) { popup->exec(grid->viewport()->mapToGlobal(pos)); });
+    popUpOnRightClick(grid, popup, this);
     connect(grid, &QAbstractItemView::doubleClicked, this, [this] { modifyNote(); });
 
     auto button = [this](const char *name, const QString &text, const char *icon, void (NotesPage::*slot)()) {
@@ -104,39 +87,39 @@ QWidget *NotesPage::buildContent(QTableView *grid)
         connect(b, &QPushButton::clicked, this, slot);
         return b;
     };
-    DueNotes = new QLabel;
-    DueNotes->setObjectName(QStringLiteral("LabelDueNotes"));
-    DueNotes->setWordWrap(true);
+    m_dueNotesLabel = new QLabel;
+    m_dueNotesLabel->setObjectName(QStringLiteral("LabelDueNotes"));
+    m_dueNotesLabel->setWordWrap(true);
     QWidget *panel = buildListPanel(QStringLiteral("Acciones"),
                                     {button("btnNotesAjouter", QStringLiteral("Añadir una nota"), "add", &NotesPage::addNote),
                                      button("btnNotesModifier", QStringLiteral("Modificar la nota"), "edit", &NotesPage::modifyNote),
                                      button("btnNotesSupprimer", QStringLiteral("Eliminar la nota"), "delete", &NotesPage::deleteNote),
                                      button("btnNotesImprimer", QStringLiteral("Imprimir la nota"), "print", &NotesPage::printNote)},
-                                    DueNotes, popup, "SpeedBPopNotes");
+                                    m_dueNotesLabel, popup, "SpeedBPopNotes");
 
-    RichNote = new NoteEditor;
-    RichNote->setObjectName(QStringLiteral("RichNote"));
-    RichNote->setFrameShape(QFrame::NoFrame);
-    RichNote->setAcceptRichText(true);
-    RichNote->installEventFilter(this);
-    RichNote->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(RichNote, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+    m_editor = new NoteEditor;
+    m_editor->setObjectName(QStringLiteral("RichNote"));
+    m_editor->setFrameShape(QFrame::NoFrame);
+    m_editor->setAcceptRichText(true);
+    m_editor->installEventFilter(this);
+    m_editor->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_editor, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         QMenu menu;
         menu.setObjectName(QStringLiteral("mnupopEdicion"));
-        menu.addAction(QStringLiteral("Cortar"), RichNote, &QTextEdit::cut)->setEnabled(RichNote->textCursor().hasSelection());
-        menu.addAction(QStringLiteral("Copiar"), RichNote, &QTextEdit::copy)->setEnabled(RichNote->textCursor().hasSelection());
-        menu.addAction(QStringLiteral("Pegar"), RichNote, &QTextEdit::paste)->setEnabled(RichNote->canPaste());
-        menu.exec(RichNote->viewport()->mapToGlobal(pos));
+        menu.addAction(QStringLiteral("Cortar"), m_editor, &QTextEdit::cut)->setEnabled(m_editor->textCursor().hasSelection());
+        menu.addAction(QStringLiteral("Copiar"), m_editor, &QTextEdit::copy)->setEnabled(m_editor->textCursor().hasSelection());
+        menu.addAction(QStringLiteral("Pegar"), m_editor, &QTextEdit::paste)->setEnabled(m_editor->canPaste());
+        menu.exec(m_editor->viewport()->mapToGlobal(pos));
     });
-    connect(RichNote, &QTextEdit::currentCharFormatChanged, this, [this] { currentFormatChanged(); });
-    connect(RichNote, &QTextEdit::cursorPositionChanged, this, [this] { currentFormatChanged(); });
+    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, [this] { currentFormatChanged(); });
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, [this] { currentFormatChanged(); });
 
     auto *editorBox = new QWidget;
     auto *ev = new QVBoxLayout(editorBox);
     ev->setContentsMargins(0, 0, 0, 0);
     ev->setSpacing(0);
     ev->addWidget(buildFormatBar());
-    ev->addWidget(RichNote, 1);
+    ev->addWidget(m_editor, 1);
 
     new PagePrinter(content, [this] { printNote(); });
     grid->setMinimumWidth(200);
@@ -160,10 +143,10 @@ QWidget *NotesPage::buildContent(QTableView *grid)
         updateDueNotes();
         if (m_shown && !stillThere(m_shown)) {
             m_shown = nullptr;
-            RichNote->clear();
+            m_editor->clear();
         }
     });
-    RichNote->setEnabled(false);
+    m_editor->setEnabled(false);
     return content;
 }
 
@@ -174,26 +157,26 @@ QWidget *NotesPage::buildFormatBar()
     bar->setIconSize(QSize(16, 16));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
-    cmbFonts = new QFontComboBox;
-    cmbFonts->setObjectName(QStringLiteral("cmbFonts"));
-    cmbFonts->setToolTip(QStringLiteral("Fuente"));
-    cmbFonts->setMaximumWidth(180);
-    bar->addWidget(cmbFonts);
-    cmbFontSize = new QComboBox;
-    cmbFontSize->setObjectName(QStringLiteral("cmbFontSize"));
-    cmbFontSize->setToolTip(QStringLiteral("Tamaño"));
-    cmbFontSize->setEditable(true);
-    cmbFontSize->addItems({"8", "10", "12", "14", "16", "18"});
-    cmbFontSize->setCurrentText(QStringLiteral("10"));
-    bar->addWidget(cmbFontSize);
-    connect(cmbFonts, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
+    m_fontCombo = new QFontComboBox;
+    m_fontCombo->setObjectName(QStringLiteral("cmbFonts"));
+    m_fontCombo->setToolTip(QStringLiteral("Fuente"));
+    m_fontCombo->setMaximumWidth(180);
+    bar->addWidget(m_fontCombo);
+    m_fontSizeCombo = new QComboBox;
+    m_fontSizeCombo->setObjectName(QStringLiteral("cmbFontSize"));
+    m_fontSizeCombo->setToolTip(QStringLiteral("Tamaño"));
+    m_fontSizeCombo->setEditable(true);
+    m_fontSizeCombo->addItems({"8", "10", "12", "14", "16", "18"});
+    m_fontSizeCombo->setCurrentText(QStringLiteral("10"));
+    bar->addWidget(m_fontSizeCombo);
+    connect(m_fontCombo, &QFontComboBox::currentFontChanged, this, [this](const QFont &f) {
         if (m_updatingCombos)
             return;
         QTextCharFormat fmt;
         fmt.setFontFamilies({f.family()});
-        RichNote->mergeCurrentCharFormat(fmt);
+        m_editor->mergeCurrentCharFormat(fmt);
     });
-    connect(cmbFontSize, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+    connect(m_fontSizeCombo, &QComboBox::currentTextChanged, this, [this](const QString &text) {
         if (m_updatingCombos)
             return;
         bool ok = false;
@@ -202,7 +185,7 @@ QWidget *NotesPage::buildFormatBar()
             size = 10;
         QTextCharFormat fmt;
         fmt.setFontPointSize(size);
-        RichNote->mergeCurrentCharFormat(fmt);
+        m_editor->mergeCurrentCharFormat(fmt);
     });
     bar->addSeparator();
 
@@ -225,7 +208,7 @@ QWidget *NotesPage::buildFormatBar()
     QAction *bold = toggle("actBold", QStringLiteral("N"), QStringLiteral("Negrita"), QKeySequence::Bold, [this](bool on) {
         QTextCharFormat f;
         f.setFontWeight(on ? QFont::Bold : QFont::Normal);
-        RichNote->mergeCurrentCharFormat(f);
+        m_editor->mergeCurrentCharFormat(f);
     });
     QFont bf = bold->font();
     bf.setBold(true);
@@ -233,7 +216,7 @@ QWidget *NotesPage::buildFormatBar()
     QAction *italic = toggle("actItalic", QStringLiteral("K"), QStringLiteral("Cursiva"), QKeySequence::Italic, [this](bool on) {
         QTextCharFormat f;
         f.setFontItalic(on);
-        RichNote->mergeCurrentCharFormat(f);
+        m_editor->mergeCurrentCharFormat(f);
     });
     QFont itf = italic->font();
     itf.setItalic(true);
@@ -241,7 +224,7 @@ QWidget *NotesPage::buildFormatBar()
     QAction *under = toggle("actUnderline", QStringLiteral("S"), QStringLiteral("Subrayado"), QKeySequence::Underline, [this](bool on) {
         QTextCharFormat f;
         f.setFontUnderline(on);
-        RichNote->mergeCurrentCharFormat(f);
+        m_editor->mergeCurrentCharFormat(f);
     });
     QFont uf = under->font();
     uf.setUnderline(true);
@@ -249,7 +232,7 @@ QWidget *NotesPage::buildFormatBar()
     QAction *strike = toggle("actStrikeOut", QStringLiteral("T"), QStringLiteral("Tachado"), QKeySequence(), [this](bool on) {
         QTextCharFormat f;
         f.setFontStrikeOut(on);
-        RichNote->mergeCurrentCharFormat(f);
+        m_editor->mergeCurrentCharFormat(f);
     });
     QFont sf = strike->font();
     sf.setStrikeOut(true);
@@ -260,9 +243,9 @@ QWidget *NotesPage::buildFormatBar()
     color->setObjectName(QStringLiteral("actFontColor"));
     color->setToolTip(QStringLiteral("Color del texto"));
     connect(color, &QAction::triggered, this, [this] {
-        const QColor c = QColorDialog::getColor(RichNote->textColor(), m_window, QStringLiteral("Color del texto"));
+        const QColor c = QColorDialog::getColor(m_editor->textColor(), m_window, QStringLiteral("Color del texto"));
         if (c.isValid())
-            RichNote->setTextColor(c);
+            m_editor->setTextColor(c);
     });
     QAction *back = bar->addAction(QStringLiteral("Fondo"));
     back->setObjectName(QStringLiteral("actBackColor"));
@@ -270,7 +253,7 @@ QWidget *NotesPage::buildFormatBar()
     connect(back, &QAction::triggered, this, [this] {
         const QColor c = QColorDialog::getColor(Qt::yellow, m_window, QStringLiteral("Color de fondo"));
         if (c.isValid())
-            RichNote->setTextBackgroundColor(c);
+            m_editor->setTextBackgroundColor(c);
     });
     bar->addSeparator();
 
@@ -287,7 +270,7 @@ QWidget *NotesPage::buildFormatBar()
         a->setCheckable(true);
         aligns->addAction(a);
         const Qt::Alignment how = al.a;
-        connect(a, &QAction::triggered, this, [this, how] { RichNote->setAlignment(how); });
+        connect(a, &QAction::triggered, this, [this, how] { m_editor->setAlignment(how); });
     }
     bar->addSeparator();
     const struct { const char *name; const char16_t *text; const char16_t *tip; QTextListFormat::Style style; } lists[] = {
@@ -299,7 +282,7 @@ QWidget *NotesPage::buildFormatBar()
         a->setToolTip(QString::fromUtf16(li.tip));
         const QTextListFormat::Style style = li.style;
         connect(a, &QAction::triggered, this, [this, style] {
-            QTextCursor c = RichNote->textCursor();
+            QTextCursor c = m_editor->textCursor();
             c.beginEditBlock();
             if (QTextList *list = c.currentList(); list && list->format().style() == style) {
                 // The same command again takes the paragraph out of the list.
@@ -319,23 +302,23 @@ QWidget *NotesPage::buildFormatBar()
     QAction *undo = bar->addAction(QStringLiteral("Deshacer"));
     undo->setObjectName(QStringLiteral("actUndo"));
     undo->setEnabled(false);
-    connect(undo, &QAction::triggered, RichNote, &QTextEdit::undo);
-    connect(RichNote, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
+    connect(undo, &QAction::triggered, m_editor, &QTextEdit::undo);
+    connect(m_editor, &QTextEdit::undoAvailable, undo, &QAction::setEnabled);
     QAction *redo = bar->addAction(QStringLiteral("Rehacer"));
     redo->setObjectName(QStringLiteral("actRedo"));
     redo->setEnabled(false);
-    connect(redo, &QAction::triggered, RichNote, &QTextEdit::redo);
-    connect(RichNote, &QTextEdit::redoAvailable, redo, &QAction::setEnabled);
+    connect(redo, &QAction::triggered, m_editor, &QTextEdit::redo);
+    connect(m_editor, &QTextEdit::redoAvailable, redo, &QAction::setEnabled);
 
     // The toggles follow the text at the cursor.
-    connect(RichNote, &QTextEdit::currentCharFormatChanged, this, [bold, italic, under, strike](const QTextCharFormat &f) {
+    connect(m_editor, &QTextEdit::currentCharFormatChanged, this, [bold, italic, under, strike](const QTextCharFormat &f) {
         bold->setChecked(f.fontWeight() >= QFont::Bold);
         italic->setChecked(f.fontItalic());
         under->setChecked(f.fontUnderline());
         strike->setChecked(f.fontStrikeOut());
     });
-    connect(RichNote, &QTextEdit::cursorPositionChanged, this, [this, aligns] {
-        const Qt::Alignment a = RichNote->alignment();
+    connect(m_editor, &QTextEdit::cursorPositionChanged, this, [this, aligns] {
+        const Qt::Alignment a = m_editor->alignment();
         const QList<QAction *> acts = aligns->actions();
         if (a & Qt::AlignHCenter)
             acts[1]->setChecked(true);
@@ -352,21 +335,21 @@ QWidget *NotesPage::buildFormatBar()
 void NotesPage::currentFormatChanged()
 {
     m_updatingCombos = true;
-    const QTextCharFormat f = RichNote->currentCharFormat();
+    const QTextCharFormat f = m_editor->currentCharFormat();
     const QStringList families = f.fontFamilies().toStringList();
-    cmbFonts->setCurrentFont(QFont(families.isEmpty() ? RichNote->font().family() : families.first()));
-    const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : RichNote->font().pointSizeF();
-    cmbFontSize->setCurrentText(QString::number(qRound(size)));
+    m_fontCombo->setCurrentFont(QFont(families.isEmpty() ? m_editor->font().family() : families.first()));
+    const qreal size = f.fontPointSize() > 0 ? f.fontPointSize() : m_editor->font().pointSizeF();
+    m_fontSizeCombo->setCurrentText(QString::number(qRound(size)));
     m_updatingCombos = false;
 }
 
 bool NotesPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == RichNote && event->type() == QEvent::FocusOut)
+    if (watched == m_editor && event->type() == QEvent::FocusOut)
         saveBody();
     // The formatting keys belong to the editor: claimed before the window's
     // shortcuts see them (ShortcutOverride), then applied on the key press.
-    if (watched == RichNote && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+    if (watched == m_editor && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
         auto *k = static_cast<QKeyEvent *>(event);
         const QKeySequence pressed(k->keyCombination());
         for (QAction *a : std::as_const(m_keyedFormats))
@@ -388,16 +371,16 @@ bool NotesPage::stillThere(const Note *note) const
 
 Note *NotesPage::currentNote() const
 {
-    if (!GrilleNote || !m_model)
+    if (!m_grid || !m_model)
         return nullptr;
-    return const_cast<Note *>(m_model->recordAt(GrilleNote->currentIndex().row()));
+    return const_cast<Note *>(m_model->recordAt(m_grid->currentIndex().row()));
 }
 
 void NotesPage::selectNote(const Note *note)
 {
     for (int row = 0; note && row < m_model->rowCount(); ++row)
         if (m_model->recordAt(row) == note) {
-            GrilleNote->setCurrentIndex(m_model->index(row, 0));
+            m_grid->setCurrentIndex(m_model->index(row, 0));
             break;
         }
     showCurrentNote();
@@ -405,10 +388,24 @@ void NotesPage::selectNote(const Note *note)
 
 void NotesPage::showCurrentNote() { show(currentNote()); }
 
+void NotesPage::showNote(const Note *note)
+{
+    if (!m_grid)
+        return;
+    QAbstractItemModel *model = m_grid->model();
+    for (int row = 0; model && row < model->rowCount(); ++row)
+        if (model->index(row, 0).data(RecordRole).value<const void *>() == note) {
+            m_grid->setCurrentIndex(model->index(row, 0));
+            m_grid->scrollTo(model->index(row, 0));
+            break;
+        }
+    showCurrentNote();
+}
+
 void NotesPage::showStartNote()
 {
     if (!currentNote() && m_model->rowCount() > 0)
-        GrilleNote->setCurrentIndex(m_model->index(0, 0)); // the row change shows it
+        m_grid->setCurrentIndex(m_model->index(0, 0)); // the row change shows it
     else
         showCurrentNote();
 }
@@ -418,38 +415,38 @@ void NotesPage::show(Note *note)
     m_shown = note;
     m_legacyShown = false;
     m_saveWarned = false;
-    const QSignalBlocker block(RichNote);
-    RichNote->clear();
-    RichNote->setReadOnly(false);
-    RichNote->setEnabled(note != nullptr);
+    const QSignalBlocker block(m_editor);
+    m_editor->clear();
+    m_editor->setReadOnly(false);
+    m_editor->setEnabled(note != nullptr);
     if (note) {
         const NoteBodies::Body body = NoteBodies::load(m_workspace.notesFolder, *note);
         switch (body.kind) {
         case NoteBodies::Body::Html:
-            RichNote->setHtml(body.text);
+            m_editor->setHtml(body.text);
             break;
         case NoteBodies::Body::PlainText:
-            RichNote->setPlainText(body.text);
+            m_editor->setPlainText(body.text);
             break;
         case NoteBodies::Body::Unreadable:
             m_legacyShown = true;
-            RichNote->setPlainText(body.warning);
+            m_editor->setPlainText(body.warning);
             // A body file kept as it stands: typing must not replace it.
-            RichNote->setReadOnly(body.readOnly);
+            m_editor->setReadOnly(body.readOnly);
             break;
         }
     }
-    RichNote->document()->setModified(false);
-    RichNote->document()->clearUndoRedoStacks();
+    m_editor->document()->setModified(false);
+    m_editor->document()->clearUndoRedoStacks();
     currentFormatChanged();
 }
 
 bool NotesPage::saveBody()
 {
-    if (!RichNote || !RichNote->document()->isModified() || !stillThere(m_shown))
+    if (!m_editor || !m_editor->document()->isModified() || !stillThere(m_shown))
         return true;
     QString error;
-    if (!NoteBodies::save(m_workspace.notesFolder, *m_shown, RichNote->toHtml(), QDateTime::currentDateTime(), &error)) {
+    if (!NoteBodies::save(m_workspace.notesFolder, *m_shown, m_editor->toHtml(), QDateTime::currentDateTime(), &error)) {
         if (!m_saveWarned) {
             m_saveWarned = true;
             m_session.prompts().flagsBox(
@@ -459,20 +456,20 @@ bool NotesPage::saveBody()
         return false;
     }
     m_legacyShown = false;
-    RichNote->document()->setModified(false);
+    m_editor->document()->setModified(false);
     return true;
 }
 
 void NotesPage::updateDueNotes()
 {
-    if (!DueNotes)
+    if (!m_dueNotesLabel)
         return;
     QStringList due;
     const QDate today = Dates::today();
     for (const Note *n : m_session.account().Notes)
         if (NoteBodies::isDue(*n, today, m_workspace.options.NoteValue))
             due << QStringLiteral("%1 (%2)").arg(n->Name.toHtmlEscaped(), n->Date.toHtmlEscaped());
-    DueNotes->setText(due.isEmpty() ? QString()
+    m_dueNotesLabel->setText(due.isEmpty() ? QString()
                                     : QStringLiteral("<b>Notas próximas:</b><br>") + due.join(QStringLiteral("<br>")));
 }
 
@@ -495,7 +492,7 @@ void NotesPage::addNote()
         refreshNotesGrid();
         selectNote(added);
     }
-    RichNote->setFocus();
+    m_editor->setFocus();
 }
 
 void NotesPage::modifyNote()
@@ -525,11 +522,11 @@ void NotesPage::deleteNote()
         return;
     // The body file stays in the notes folder.
     m_shown = nullptr;
-    RichNote->clear();
+    m_editor->clear();
     m_session.account().Notes.remove(n);
     refreshNotesGrid();
     if (m_model->rowCount() > 0)
-        GrilleNote->setCurrentIndex(m_model->index(0, 0));
+        m_grid->setCurrentIndex(m_model->index(0, 0));
     showCurrentNote();
 }
 
@@ -540,14 +537,14 @@ void NotesPage::printNote()
         m_session.prompts().showMessage(QStringLiteral("Ninguna nota seleccionada"), mtInformation, mbOK);
         return;
     }
-    if (RichNote->isReadOnly()) {
+    if (m_editor->isReadOnly()) {
         // The note's body was not shown (too large, unreadable): its message says why.
         m_session.prompts().showMessage(
-            QStringLiteral("La nota <%1> no se puede imprimir:\n%2").arg(note->Name, RichNote->toPlainText()), mtWarning, mbOK);
+            QStringLiteral("La nota <%1> no se puede imprimir:\n%2").arg(note->Name, m_editor->toPlainText()), mtWarning, mbOK);
         return;
     }
     // The editor holds the body of the selected note, changes not yet written included.
-    const printing::NotePrintout printout(*RichNote->document(), note->Name, note->Payee);
+    const printing::NotePrintout printout(*m_editor->document(), note->Name, note->Payee);
     if (!printout.refusal().isEmpty()) {
         m_session.prompts().showMessage(printout.refusal(), mtWarning, mbOK);
         return;

@@ -48,13 +48,10 @@ public:
     // The list of notes falling due under the grid, brought up to date.
     void updateDueNotes();
 
-    QTextEdit *editor() const { return RichNote; }
+    // Makes `note` the grid's current row, in sight, and shows its body.
+    void showNote(const Note *note);
 
-    QTableView *GrilleNote = nullptr;
-    QTextEdit *RichNote = nullptr;
-    QFontComboBox *cmbFonts = nullptr;
-    QComboBox *cmbFontSize = nullptr;
-    QLabel *DueNotes = nullptr;
+    QTextEdit *editor() const { return m_editor; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,4 +75,9 @@ private:
     bool m_saveWarned = false;
     bool m_updatingCombos = false;
     QList<QAction *> m_keyedFormats;  // the formatting commands with a key
+    QTableView *m_grid = nullptr;
+    QTextEdit *m_editor = nullptr;
+    QFontComboBox *m_fontCombo = nullptr;
+    QComboBox *m_fontSizeCombo = nullptr;
+    QLabel *m_dueNotesLabel = nullptr;
 };

@@ -11,13 +11,16 @@
 #include "AlignedEdit.h"
 #include "MainWindow.h"
 #include "CategoryTreeView.h"
-#include "ListPages.h"
+#include "CategoryPage.h"
+#include "PayeesPage.h"
+#include "PaymentTypesPage.h"
 #include "PayeesModel.h"
 #include "CategoryDialog.h"
 #include "PayeeDialog.h"
 #include "PaymentTypeDialog.h"
 #include "AccountBuilder.h"
 #include "ModalDialogs.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -44,7 +47,7 @@ namespace {
 template <class T>
 void pressOk(T *dialog)
 {
-    dialog->ButtonOk->click();
+    child<QPushButton>(dialog, "ButtonValider")->click();
     if (dialog->isVisible())
         dialog->reject();
 }
@@ -111,7 +114,6 @@ private:
         w->session().notifyListsChanged();
         return w;
     }
-    static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }
 
 private Q_SLOTS:
     void init()
@@ -130,7 +132,7 @@ private Q_SLOTS:
     void payeeDialogCombos();
     void payeeSearch();
     void memorizeFromTheEditor();
-    void categoriesThroughTheDialog();
+    void categoryTreeThroughTheDialog();
     void categoryDialogMessages();
     void typesThroughTheDialog();
     void typeDialogFieldsAndMessages();
@@ -149,18 +151,18 @@ void TestLists::payeeAddModifyDelete()
     QString title;
     whenShown<PayeeDialog>([&title](PayeeDialog *f) {
         title = f->windowTitle();
-        f->EditNom->setFocus();
-        QTest::keyClicks(f->EditNom, " iberdrola");
-        f->EditTele->setText(QStringLiteral("900 225 235"));
-        f->edtBankCode->setText(QStringLiteral("2100"));
-        f->CheckSplits->click();
-        f->ComboCat->setEditText(QStringLiteral("Hogar"));
-        f->ComboScat->setEditText(QStringLiteral("Luz"));
-        f->EditAmount->setFocus();
-        QTest::keyClicks(f->EditAmount, "45.5");
+        child<QLineEdit>(f, "EditNom")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(f, "EditNom"), " iberdrola");
+        child<QLineEdit>(f, "EditTele")->setText(QStringLiteral("900 225 235"));
+        child<QLineEdit>(f, "edtCodBanco")->setText(QStringLiteral("2100"));
+        child<QCheckBox>(f, "CheckVentile")->click();
+        child<QComboBox>(f, "ComboCat")->setEditText(QStringLiteral("Hogar"));
+        child<QComboBox>(f, "ComboScat")->setEditText(QStringLiteral("Luz"));
+        child<QLineEdit>(f, "EditMontant")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(f, "EditMontant"), "45.5");
         pressOk(f);
     });
-    w->listPages()->addPayee();
+    w->payeesPage()->addPayee();
     QCOMPARE(title, QStringLiteral("Añadir un tercero"));
     Payee *t = payeeNamed(w->session().account(), QStringLiteral("Iberdrola"));
     QVERIFY(t);
@@ -171,59 +173,59 @@ void TestLists::payeeAddModifyDelete()
     QCOMPARE(t->Subcategory, QStringLiteral("Luz"));
     QCOMPARE(t->Amount, QStringLiteral("45,50"));
     QVERIFY(t->AutoComplete);
-    QCOMPARE(w->listPages()->selectedPayee(), t);
+    QCOMPARE(w->payeesPage()->selectedPayee(), t);
     // The new category and subcategory joined the tree.
     QCOMPARE(w->Categories()->subCategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
     QVERIFY(ui.boxes.isEmpty());
 
     // A name that differs only in letter case is refused.
     whenShown<PayeeDialog>([](PayeeDialog *f) {
-        f->EditNom->setText(QStringLiteral("IBERDROLA"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("IBERDROLA"));
         pressOk(f);
     });
-    w->listPages()->addPayee();
+    w->payeesPage()->addPayee();
     QCOMPARE(ui.lastText(), QStringLiteral("Este tercero ya existe en la lista"));
     QCOMPARE(w->session().account().Payees.count(), 2);
 
     // Modify: the fields come preset; unchecking the remember box empties the operation.
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
-        seen << f->windowTitle() << f->EditNom->text() << (f->CheckSplits->isChecked() ? "on" : "off")
-             << f->ComboCat->currentText() << f->EditAmount->text();
-        f->EditNom->setText(QStringLiteral("Iberdrola Norte"));
-        f->CheckSplits->click();
-        seen << f->ComboCat->currentText() + f->EditAmount->text() << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
+        seen << f->windowTitle() << child<QLineEdit>(f, "EditNom")->text() << (child<QCheckBox>(f, "CheckVentile")->isChecked() ? "on" : "off")
+             << child<QComboBox>(f, "ComboCat")->currentText() << child<QLineEdit>(f, "EditMontant")->text();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Iberdrola Norte"));
+        child<QCheckBox>(f, "CheckVentile")->click();
+        seen << child<QComboBox>(f, "ComboCat")->currentText() + child<QLineEdit>(f, "EditMontant")->text() << (child<QComboBox>(f, "ComboCat")->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->listPages()->selectPayee(t);
-    w->listPages()->modifyPayee();
+    w->payeesPage()->selectPayee(t);
+    w->payeesPage()->modifyPayee();
     QCOMPARE(seen, (QStringList{"Modificar el tercero", "Iberdrola", "on", "Hogar", "45,50", "", "disabled"}));
     QCOMPARE(t->Name, QStringLiteral("Iberdrola Norte"));
     QVERIFY(t->Category.isEmpty() && t->Amount.isEmpty() && !t->AutoComplete);
     QCOMPARE(t->Phone, QStringLiteral("900 225 235"));
-    QCOMPARE(w->listPages()->selectedPayee(), t);
+    QCOMPARE(w->payeesPage()->selectedPayee(), t);
 
     // Renaming onto an existing name is accepted.
     whenShown<PayeeDialog>([](PayeeDialog *f) {
-        f->EditNom->setText(QStringLiteral("agua"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("agua"));
         pressOk(f);
     });
-    w->listPages()->modifyPayee();
+    w->payeesPage()->modifyPayee();
     QCOMPARE(t->Name, QStringLiteral("agua"));
 
     // Delete: "No" keeps it, "Yes" removes it.
     ui.boxes.clear();
     ui.answers = {mrNo};
-    w->listPages()->deletePayee();
+    w->payeesPage()->deletePayee();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("¿Eliminar el tercero <agua>?"));
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Pregunta"));
     QCOMPARE(w->session().account().Payees.count(), 2);
     ui.answers = {mrYes};
-    w->listPages()->deletePayee();
+    w->payeesPage()->deletePayee();
     QCOMPARE(w->session().account().Payees.indexOf(t), -1);
     QCOMPARE(w->session().account().Payees.count(), 1);
-    QCOMPARE(pages(w.get())->payeesModel->rowCount(), 1);
+    QCOMPARE(w->payeesPage()->model()->rowCount(), 1);
 
     // A double click on a row modifies it.
     bool opened = false;
@@ -231,7 +233,7 @@ void TestLists::payeeAddModifyDelete()
         opened = f->windowTitle() == QStringLiteral("Modificar el tercero");
         f->reject();
     });
-    QTableView *grid = pages(w.get())->GridPayees;
+    QTableView *grid = child<QTableView>(w, "GrilleTiers");
     emit grid->doubleClicked(grid->model()->index(0, 0));
     QVERIFY(opened);
 
@@ -251,24 +253,26 @@ void TestLists::payeeDialogFieldsAndMessages()
     auto w = newWindow(ui);
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
+        auto *categoryCombo = child<QComboBox>(f, "ComboCat");
+        auto *amountEdit = child<QLineEdit>(f, "EditMontant");
         // The operation's fields wait for the remember box.
-        seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled") << (f->SpeedB_Calc->isEnabled() ? "calc" : "nocalc");
-        f->EditNom->setText(QStringLiteral("   "));
-        f->CheckSplits->click();
-        seen << (f->ComboCat->isEnabled() ? "enabled" : "disabled");
+        seen << (categoryCombo->isEnabled() ? "enabled" : "disabled") << (child<QToolButton>(f, "SpeedB_Calc")->isEnabled() ? "calc" : "nocalc");
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("   "));
+        child<QCheckBox>(f, "CheckVentile")->click();
+        seen << (categoryCombo->isEnabled() ? "enabled" : "disabled");
         // The category list is the tree's, sorted.
-        seen << f->ComboCat->itemText(0);
+        seen << categoryCombo->itemText(0);
         // An amount that is no number is emptied on leaving; zero stays as typed.
-        f->EditAmount->setText(QStringLiteral("0"));
-        f->editAmountExit();
-        seen << f->EditAmount->text();
-        f->EditAmount->setText(QStringLiteral("abc"));
-        f->ButtonOk->click();
-        seen << f->EditAmount->text() << (f->isVisible() ? "open" : "closed")
-             << QString::number(f->PageControl->currentIndex());
+        amountEdit->setText(QStringLiteral("0"));
+        f->amountLeft();
+        seen << amountEdit->text();
+        amountEdit->setText(QStringLiteral("abc"));
+        child<QPushButton>(f, "ButtonValider")->click();
+        seen << amountEdit->text() << (f->isVisible() ? "open" : "closed")
+             << QString::number(child<QTabWidget>(f, "PageControl")->currentIndex());
         f->reject();
     });
-    w->listPages()->addPayee();
+    w->payeesPage()->addPayee();
     QCOMPARE(seen, (QStringList{"disabled", "nocalc", "enabled", "Ahorro", "0", "", "open", "0"}));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tercero no puede validarse:\n\n- Nombre de tercero no introducido"));
@@ -285,29 +289,31 @@ void TestLists::payeeDialogCombos()
         w->workspace().options.Ok_CompletList = complete;
         QStringList seen;
         whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
-            f->EditNom->setText(QStringLiteral("Luz"));
-            f->CheckSplits->click();
-            f->PageControl->setCurrentIndex(1);
+            auto *categoryCombo = child<QComboBox>(f, "ComboCat");
+            auto *subcategoryCombo = child<QComboBox>(f, "ComboScat");
+            child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Luz"));
+            child<QCheckBox>(f, "CheckVentile")->click();
+            child<QTabWidget>(f, "PageControl")->setCurrentIndex(1);
             // A capital first letter and no leading blank in the combos.
-            f->ComboCat->setFocus();
-            QTest::keyClicks(f->ComboCat, " vivienda");
-            seen << f->ComboCat->currentText();
+            categoryCombo->setFocus();
+            QTest::keyClicks(categoryCombo, " vivienda");
+            seen << categoryCombo->currentText();
             // Entering the subcategory combo lists the category's subcategories.
-            f->comboScatEnter();
-            seen << QString::number(f->ComboScat->count()) << f->ComboScat->itemText(0);
+            f->subcategoryEntered();
+            seen << QString::number(subcategoryCombo->count()) << subcategoryCombo->itemText(0);
             // Choosing another category from the list empties the subcategory.
-            f->ComboScat->setEditText(QStringLiteral("Gas"));
-            f->comboCatClick();
-            seen << f->ComboScat->currentText();
+            subcategoryCombo->setEditText(QStringLiteral("Gas"));
+            f->categoryChosen();
+            seen << subcategoryCombo->currentText();
             // A new category typed with trailing blanks is kept without them.
-            f->ComboCat->setEditText(QStringLiteral("Mascotas  "));
-            f->comboCatExit();
-            seen << f->ComboCat->currentText() << (f->ComboCat->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
-            f->ComboScat->setEditText(QStringLiteral("Veterinario"));
-            f->comboScatExit();
+            categoryCombo->setEditText(QStringLiteral("Mascotas  "));
+            f->categoryLeft();
+            seen << categoryCombo->currentText() << (categoryCombo->findText(QStringLiteral("Mascotas")) >= 0 ? "listed" : "-");
+            subcategoryCombo->setEditText(QStringLiteral("Veterinario"));
+            f->subcategoryLeft();
             pressOk(f);
         });
-        w->listPages()->addPayee();
+        w->payeesPage()->addPayee();
         QCOMPARE(seen.mid(0, 5), (QStringList{"Vivienda", "10", "Agua", "", "Mascotas"}));
         QCOMPARE(seen.at(5), QString::fromLatin1(complete ? "listed" : "-"));
         // The payee keeps what was typed; the tree takes it only with completion on.
@@ -316,8 +322,8 @@ void TestLists::payeeDialogCombos()
         QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
                  complete ? QStringList{"Veterinario"} : QStringList());
         ui.answers = {mrYes};
-        w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-        w->listPages()->deletePayee();
+        w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+        w->payeesPage()->deletePayee();
     }
 }
 
@@ -330,24 +336,24 @@ void TestLists::payeeSearch()
     int startAfterChange = 0;
     whenShown<PayeeSearchDialog>([&](PayeeSearchDialog *f) {
         const auto search = [&] {
-            f->ButtonSearch->click();
-            const Payee *t = w->listPages()->selectedPayee();
+            child<QPushButton>(f, "ButtonSearch")->click();
+            const Payee *t = w->payeesPage()->selectedPayee();
             found << (t ? t->Name : QStringLiteral("-")) + QLatin1Char('@') + QString::number(f->searchStartRow());
         };
-        f->EditSearch->setText(QStringLiteral("ar"));
+        child<QLineEdit>(f, "EditSearch")->setText(QStringLiteral("ar"));
         for (int i = 0; i < 4; ++i)
             search();
         search();
-        f->CheckOccurence->click();
+        child<QCheckBox>(f, "CheckOccurence")->click();
         startAfterChange = f->searchStartRow();
-        f->EditSearch->setText(QStringLiteral("CARLA"));
+        child<QLineEdit>(f, "EditSearch")->setText(QStringLiteral("CARLA"));
         search();
         search();
-        f->EditSearch->setText(QStringLiteral("   "));
+        child<QLineEdit>(f, "EditSearch")->setText(QStringLiteral("   "));
         search();
-        f->ButtonClose->click();
+        child<QPushButton>(f, "ButtonClose")->click();
     });
-    w->listPages()->searchPayee();
+    w->payeesPage()->searchPayee();
     // Grid order: Arturo, Carla, Luz, Mario, Zoe. After the last match the
     // search says so and starts again from the first row.
     QCOMPARE(found, (QStringList{"Arturo@2", "Carla@3", "Mario@5", "Mario@1", "Arturo@2", "Carla@3", "Carla@1",
@@ -369,11 +375,11 @@ void TestLists::memorizeFromTheEditor()
     payee.Amount = QStringLiteral("50,00");
     QStringList seen;
     whenShown<PayeeDialog>([&seen](PayeeDialog *f) {
-        seen << f->windowTitle() << (f->EditNom->isReadOnly() ? "read-only" : "editable")
-             << (f->CheckSplits->isChecked() ? "on" : "off") << f->ComboCat->currentText()
-             << QString::number(f->PageControl->currentIndex());
-        f->ComboCat->setEditText(kSplitCategory);
-        f->EditNote->setText(QStringLiteral("Factura"));
+        seen << f->windowTitle() << (child<QLineEdit>(f, "EditNom")->isReadOnly() ? "read-only" : "editable")
+             << (child<QCheckBox>(f, "CheckVentile")->isChecked() ? "on" : "off") << child<QComboBox>(f, "ComboCat")->currentText()
+             << QString::number(child<QTabWidget>(f, "PageControl")->currentIndex());
+        child<QComboBox>(f, "ComboCat")->setEditText(kSplitCategory);
+        child<QLineEdit>(f, "EditNote")->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
     QVERIFY(memorizePayeeOperation(ui, w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
@@ -385,7 +391,7 @@ void TestLists::memorizeFromTheEditor()
     QVERIFY(!w->Categories()->contains(kSplitCategory));
 }
 
-void TestLists::categoriesThroughTheDialog()
+void TestLists::categoryTreeThroughTheDialog()
 {
     ScriptedUi ui;
     auto w = newWindow(ui);
@@ -395,7 +401,7 @@ void TestLists::categoriesThroughTheDialog()
         whenShown<CategoryDialog>([name, title](CategoryDialog *f) {
             if (!title.isEmpty())
                 QCOMPARE(f->windowTitle(), title);
-            f->EditNom->setText(name);
+            child<QLineEdit>(f, "EditNom")->setText(name);
             pressOk(f);
         });
     };
@@ -405,68 +411,69 @@ void TestLists::categoriesThroughTheDialog()
 
     w->session().setModified(false);
     named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
-    w->listPages()->addCategory();
+    w->categoryPage()->addCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
     named(QStringLiteral("  viajes & más "));
-    w->listPages()->addCategory();
+    w->categoryPage()->addCategory();
     const int viajes = tree->indexOf(QStringLiteral("Viajes   más"));
     QVERIFY(viajes >= 0);
-    QCOMPARE(w->listPages()->selectedCategory().Category, viajes);
+    QCOMPARE(w->categoryPage()->selectedCategory().Category, viajes);
     QVERIFY(w->session().isModified());
     named(kSplitCategory);
-    w->listPages()->addCategory();
+    w->categoryPage()->addCategory();
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QVERIFY(!tree->contains(kSplitCategory));
 
     // Subcategories: under the selected category, beside the selected subcategory.
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->listPages()->selectCategory(CategoryNode{ocio, 0});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
     named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
-    w->listPages()->addSubcategory();
+    w->categoryPage()->addSubcategory();
     QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
-    QCOMPARE(categoryNodeText(*tree, w->listPages()->selectedCategory()), QStringLiteral("Teatro"));
+    QCOMPARE(categoryNodeText(*tree, w->categoryPage()->selectedCategory()), QStringLiteral("Teatro"));
     named(QStringLiteral("CINE"));
-    w->listPages()->addSubcategory();
+    w->categoryPage()->addSubcategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La subcategoría <CINE> ya existe"));
 
     // Rename: a category may not take the reserved name; a subcategory may.
-    w->listPages()->selectCategory(CategoryNode{ocio, -1});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, -1});
     QString preset;
     whenShown<CategoryDialog>([&preset](CategoryDialog *f) {
-        preset = f->windowTitle() + QLatin1Char('|') + f->EditNom->text();
-        f->EditNom->setText(kSplitCategory);
+        preset = f->windowTitle() + QLatin1Char('|') + child<QLineEdit>(f, "EditNom")->text();
+        child<QLineEdit>(f, "EditNom")->setText(kSplitCategory);
         pressOk(f);
     });
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(preset, QStringLiteral("Modificar la categoría|Ocio"));
     QCOMPARE(ui.lastText(),
              QStringLiteral("El nombre de esta categoría [Operación desglosada] está reservada al programa"));
     QCOMPARE(tree->name(ocio), QStringLiteral("Ocio"));
     named(QStringLiteral("diversión"));
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(tree->name(ocio), QStringLiteral("Diversión")); // kept in place, no sort
-    w->listPages()->selectCategory(CategoryNode{ocio, 0});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
     named(kSplitCategory, QStringLiteral("Modificar la subcategoría"));
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(tree->subCategories(ocio).at(0), kSplitCategory);
 
     // Delete: "No" keeps it; "Yes" takes the category with its subcategories.
-    w->listPages()->selectCategory(CategoryNode{ocio, -1});
+    w->categoryPage()->selectCategory(CategoryNode{ocio, -1});
     const int count = tree->count();
     ui.answers = {mrNo};
-    w->listPages()->deleteCategory();
+    w->categoryPage()->deleteCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar <Diversión>?"));
     QCOMPARE(tree->count(), count);
     ui.answers = {mrYes};
-    w->listPages()->deleteCategory();
+    w->categoryPage()->deleteCategory();
     QCOMPARE(tree->count(), count - 1);
     QVERIFY(!tree->contains(QStringLiteral("Diversión")));
 
-    w->listPages()->expandCategories();
-    QVERIFY(pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
-    w->listPages()->collapseCategories();
-    QVERIFY(!pages(w.get())->TreeCat->isExpanded(pages(w.get())->TreeCat->model()->index(1, 0)));
+    CategoryTreeView *view = child<CategoryTreeView>(w, "TreeCat");
+    w->categoryPage()->expandAll();
+    QVERIFY(view->isExpanded(view->model()->index(1, 0)));
+    w->categoryPage()->collapseAll();
+    QVERIFY(!view->isExpanded(view->model()->index(1, 0)));
 
     w.reset();
     Account read;
@@ -483,8 +490,8 @@ void TestLists::categoryDialogMessages()
     for (int kind : {0, 1}) {
         std::unique_ptr<CategoryDialog> f(CategoryDialog::createWithKind(ui, kind));
         f->show();
-        f->EditNom->setText(QStringLiteral(" ; "));
-        f->ButtonOk->click();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral(" ; "));
+        child<QPushButton>(f, "ButtonValider")->click();
         QVERIFY(f->isVisible());
     }
     QCOMPARE(ui.boxes.size(), 2);
@@ -502,16 +509,16 @@ void TestLists::typesThroughTheDialog()
     const int before = w->session().account().Types.count();
     QString title;
     whenShown<PaymentTypeDialog>([&title](PaymentTypeDialog *f) {
-        title = f->windowTitle() + QLatin1Char('|') + (f->chkGasto->isChecked() ? "Gasto" : "Ingreso") + QLatin1Char('|')
-            + f->ComboModeValue->currentText();
-        f->EditNom->setText(QStringLiteral("Visa"));
-        f->EditComment->setText(QStringLiteral("Tarjeta Visa"));
-        f->ComboModeValue->setCurrentText(QStringLiteral("El"));
-        f->EditDayValue->setText(QStringLiteral("5"));
-        f->EditArreteValue->setText(QStringLiteral("25"));
+        title = f->windowTitle() + QLatin1Char('|') + (child<QRadioButton>(f, "chkGasto")->isChecked() ? "Gasto" : "Ingreso") + QLatin1Char('|')
+            + child<QComboBox>(f, "ComboModeValue")->currentText();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Visa"));
+        child<QLineEdit>(f, "EditComment")->setText(QStringLiteral("Tarjeta Visa"));
+        child<QComboBox>(f, "ComboModeValue")->setCurrentText(QStringLiteral("El"));
+        child<QLineEdit>(f, "EditJourValue")->setText(QStringLiteral("5"));
+        child<QLineEdit>(f, "EditArreteValue")->setText(QStringLiteral("25"));
         pressOk(f);
     });
-    w->listPages()->addPaymentType();
+    w->paymentTypesPage()->addPaymentType();
     QCOMPARE(title, QStringLiteral("Añadir un tipo|Gasto|Ninguno"));
     PaymentType *visa = typeNamed(w->session().account(), QStringLiteral("Visa"));
     QVERIFY(visa);
@@ -519,58 +526,58 @@ void TestLists::typesThroughTheDialog()
     QCOMPARE(visa->ModeValue, QStringLiteral("El"));
     QCOMPARE(visa->DayValue, QStringLiteral("5"));
     QCOMPARE(visa->CutOffValue, QStringLiteral("25"));
-    QCOMPARE(w->listPages()->selectedType(), visa);
+    QCOMPARE(w->paymentTypesPage()->selectedType(), visa);
 
     // Another case or trailing blanks make the same name.
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("VISA  "));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("VISA  "));
         pressOk(f);
     });
-    w->listPages()->addPaymentType();
+    w->paymentTypesPage()->addPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Este nombre de tipo ya existe"));
     QCOMPARE(w->session().account().Types.count(), before + 1);
 
     // Modify: preset fields; keeping its own name is accepted, taking another's is not.
     QStringList seen;
     whenShown<PaymentTypeDialog>([&seen](PaymentTypeDialog *f) {
-        seen << f->windowTitle() << f->EditNom->text() << f->ComboModeValue->currentText() << f->EditDayValue->text()
-             << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
-        f->EditNom->setText(QStringLiteral("visa"));
-        f->chkIngreso->click();
-        f->ComboModeValue->setCurrentText(QStringLiteral("Después"));
-        seen << f->EditArreteValue->text() << (f->EditArreteValue->isEnabled() ? "enabled" : "disabled");
+        seen << f->windowTitle() << child<QLineEdit>(f, "EditNom")->text() << child<QComboBox>(f, "ComboModeValue")->currentText() << child<QLineEdit>(f, "EditJourValue")->text()
+             << child<QLineEdit>(f, "EditArreteValue")->text() << (child<QLineEdit>(f, "EditArreteValue")->isEnabled() ? "enabled" : "disabled");
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("visa"));
+        child<QRadioButton>(f, "chkIngreso")->click();
+        child<QComboBox>(f, "ComboModeValue")->setCurrentText(QStringLiteral("Después"));
+        seen << child<QLineEdit>(f, "EditArreteValue")->text() << (child<QLineEdit>(f, "EditArreteValue")->isEnabled() ? "enabled" : "disabled");
         pressOk(f);
     });
-    w->listPages()->modifyPaymentType();
+    w->paymentTypesPage()->modifyPaymentType();
     QCOMPARE(seen, (QStringList{"Cambiar el tipo", "Visa", "El", "5", "25", "enabled", "", "disabled"}));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
     QCOMPARE(visa->OperationType, quint8(1));
     QCOMPARE(visa->ModeValue, QStringLiteral("Después"));
     QVERIFY(visa->CutOffValue.isEmpty());
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("cheque"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("cheque"));
         pressOk(f);
     });
-    w->listPages()->selectType(visa);
-    w->listPages()->modifyPaymentType();
+    w->paymentTypesPage()->selectType(visa);
+    w->paymentTypesPage()->modifyPaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("Este nombre de tipo ya existe"));
     QCOMPARE(visa->Name, QStringLiteral("visa"));
 
     ui.answers = {mrNo};
-    w->listPages()->deletePaymentType();
+    w->paymentTypesPage()->deletePaymentType();
     QCOMPARE(ui.lastText(), QStringLiteral("¿Eliminar el tipo <visa>?"));
     QVERIFY(typeNamed(w->session().account(), QStringLiteral("visa")));
     ui.answers = {mrYes};
-    w->listPages()->deletePaymentType();
+    w->paymentTypesPage()->deletePaymentType();
     QVERIFY(!typeNamed(w->session().account(), QStringLiteral("visa")));
 
     // Added again, it reaches the shared file at the end of the run.
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("Bizum"));
-        f->chkIngreso->click();
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Bizum"));
+        child<QRadioButton>(f, "chkIngreso")->click();
         pressOk(f);
     });
-    w->listPages()->addPaymentType();
+    w->paymentTypesPage()->addPaymentType();
     w.reset();
     Account read;
     CategoryTree tree;
@@ -588,36 +595,42 @@ void TestLists::typeDialogFieldsAndMessages()
     f.setFields(PaymentTypeFields());
     f.show();
     QApplication::setActiveWindow(&f);
+    auto *nameEdit = child<QLineEdit>(&f, "EditNom");
+    auto *dayEdit = child<QLineEdit>(&f, "EditJourValue");
+    auto *cutOffDayEdit = child<QLineEdit>(&f, "EditArreteValue");
+    auto *ruleCombo = child<QComboBox>(&f, "ComboModeValue");
+    auto *okButton = child<QPushButton>(&f, "ButtonValider");
+    auto *exampleLabel = child<QLabel>(&f, "LabelExample");
     // Names: capital first letter, no leading blank, no digit.
-    f.EditNom->setFocus();
-    QTest::keyClicks(f.EditNom, " visa 2 oro");
-    QCOMPARE(f.EditNom->text(), QStringLiteral("Visa  oro"));
-    QVERIFY(!f.EditDayValue->isEnabled());
-    f.ComboModeValue->setCurrentText(QStringLiteral("El"));
-    QVERIFY(f.EditDayValue->isEnabled() && f.EditArreteValue->isEnabled());
-    f.EditDayValue->setFocus();
-    QTest::keyClicks(f.EditDayValue, "4x5");
-    QCOMPARE(f.EditDayValue->text(), QString()); // 45 is emptied at once
-    QTest::keyClicks(f.EditDayValue, "31");
-    QCOMPARE(f.EditDayValue->text(), QStringLiteral("31"));
-    f.EditDayValue->setText(QStringLiteral("0"));
-    QCOMPARE(f.EditDayValue->text(), QStringLiteral("0"));
-    f.EditDayValue->clear();
-    f.EditNom->clear();
-    f.ButtonOk->click();
+    nameEdit->setFocus();
+    QTest::keyClicks(nameEdit, " visa 2 oro");
+    QCOMPARE(nameEdit->text(), QStringLiteral("Visa  oro"));
+    QVERIFY(!dayEdit->isEnabled());
+    ruleCombo->setCurrentText(QStringLiteral("El"));
+    QVERIFY(dayEdit->isEnabled() && cutOffDayEdit->isEnabled());
+    dayEdit->setFocus();
+    QTest::keyClicks(dayEdit, "4x5");
+    QCOMPARE(dayEdit->text(), QString()); // 45 is emptied at once
+    QTest::keyClicks(dayEdit, "31");
+    QCOMPARE(dayEdit->text(), QStringLiteral("31"));
+    dayEdit->setText(QStringLiteral("0"));
+    QCOMPARE(dayEdit->text(), QStringLiteral("0"));
+    dayEdit->clear();
+    nameEdit->clear();
+    okButton->click();
     QVERIFY(f.isVisible());
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Este tipo no es válido:\n\n- Nombre de tipo no introducido\n- El día de "
                                               "valor no ha sido introducido\n- El día no ha sido introducido"));
-    f.EditNom->setText(QStringLiteral("Visa"));
-    f.EditDayValue->setText(QStringLiteral("5"));
-    f.EditArreteValue->setText(QStringLiteral("25"));
-    QCOMPARE(f.LabelExample->text(), QStringLiteral("Una operación del 15/06/2024 tendrá la fecha valor 05/07/2024."));
-    f.ComboModeValue->setCurrentText(QStringLiteral("Ninguno"));
-    QVERIFY(f.EditDayValue->text().isEmpty() && f.EditArreteValue->text().isEmpty());
-    f.ButtonOk->click();
+    nameEdit->setText(QStringLiteral("Visa"));
+    dayEdit->setText(QStringLiteral("5"));
+    cutOffDayEdit->setText(QStringLiteral("25"));
+    QCOMPARE(exampleLabel->text(), QStringLiteral("Una operación del 15/06/2024 tendrá la fecha valor 05/07/2024."));
+    ruleCombo->setCurrentText(QStringLiteral("Ninguno"));
+    QVERIFY(dayEdit->text().isEmpty() && cutOffDayEdit->text().isEmpty());
+    okButton->click();
     QCOMPARE(f.result(), int(QDialog::Accepted));
-    QVERIFY(!f.IsIncome());
+    QVERIFY(!f.isIncome());
 }
 
 void TestLists::typeAddedWhileTheEditorIsShown()
@@ -625,13 +638,13 @@ void TestLists::typeAddedWhileTheEditorIsShown()
     ScriptedUi ui;
     auto w = newWindow(ui);
     QStringList told;
-    QObject::connect(w->listPages(), &ListPages::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
+    QObject::connect(w->paymentTypesPage(), &PaymentTypesPage::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
     const auto addType = [&w](const QString &name) {
         whenShown<PaymentTypeDialog>([name](PaymentTypeDialog *f) {
-            f->EditNom->setText(name);
+            child<QLineEdit>(f, "EditNom")->setText(name);
             pressOk(f);
         });
-        w->listPages()->addPaymentType();
+        w->paymentTypesPage()->addPaymentType();
     };
     addType(QStringLiteral("Bizum"));
     QVERIFY(told.isEmpty()); // no editor shown
@@ -653,42 +666,42 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     QCOMPARE(ops.size(), 2);
 
     w->setActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
     whenShown<PayeeDialog>([](PayeeDialog *f) {
-        f->EditNom->setText(QStringLiteral("Luz del Sur"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Luz del Sur"));
         pressOk(f);
     });
-    w->listPages()->modifyPayee();
+    w->payeesPage()->modifyPayee();
     QVERIFY(payeeNamed(w->session().account(), QStringLiteral("Luz del Sur")));
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Mercado")));
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Mercado")));
     ui.answers = {mrYes};
-    w->listPages()->deletePayee();
+    w->payeesPage()->deletePayee();
 
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Tarjeta")));
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Tarjeta")));
     whenShown<PaymentTypeDialog>([](PaymentTypeDialog *f) {
-        f->EditNom->setText(QStringLiteral("Tarjeta oro"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Tarjeta oro"));
         pressOk(f);
     });
-    w->listPages()->modifyPaymentType();
+    w->paymentTypesPage()->modifyPaymentType();
     QVERIFY(typeNamed(w->session().account(), QStringLiteral("Tarjeta oro")));
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     ui.answers = {mrYes};
-    w->listPages()->deletePaymentType();
+    w->paymentTypesPage()->deletePaymentType();
 
     w->setActivePage(MainPage::Categories);
     CategoryTree *tree = w->Categories();
     const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
-    w->listPages()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
+    w->categoryPage()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
     whenShown<CategoryDialog>([](CategoryDialog *f) {
-        f->EditNom->setText(QStringLiteral("Luz"));
+        child<QLineEdit>(f, "EditNom")->setText(QStringLiteral("Luz"));
         pressOk(f);
     });
-    w->listPages()->modifyCategory();
+    w->categoryPage()->modifyCategory();
     QCOMPARE(tree->indexOfSub(vivienda, QStringLiteral("Electricidad")), -1);
-    w->listPages()->selectCategory(CategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
+    w->categoryPage()->selectCategory(CategoryNode{tree->indexOf(QStringLiteral("Alimentación")), -1});
     ui.answers = {mrYes};
-    w->listPages()->deleteCategory();
+    w->categoryPage()->deleteCategory();
     QVERIFY(!tree->contains(QStringLiteral("Alimentación")));
 
     QCOMPARE(operationTexts(w->session().account()), ops);
@@ -719,36 +732,38 @@ void TestLists::operationsCommands()
         // No account open.
         auto w = windowWithPayees(ui, {"Luz"});
         w->setActivePage(MainPage::Payees);
-        w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-        w->listPages()->showPayeeOperations();
-        w->listPages()->showPaymentTypeOperations();
-        w->listPages()->showCategoryOperations();
+        w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+        w->payeesPage()->showPayeeOperations();
+        w->paymentTypesPage()->showPaymentTypeOperations();
+        w->categoryPage()->showCategoryOperations();
         QCOMPARE(ui.boxes.size(), 3);
         for (const ScriptedUi::Box &b : ui.boxes)
             QCOMPARE(b.text, QStringLiteral("¡Ninguna cuenta seleccionada!"));
     }
     ui.boxes.clear();
     auto w = windowWithPayees(ui, {"Luz"}, file);
-    ListPages *lp = pages(w.get());
     // The main window hands the request to the filter window; here it is recorded.
     w->setActivePage(MainPage::Payees);
-    QVERIFY(!lp->btnPayeeOperations->isHidden());
+    QVERIFY(!child<QPushButton>(w, "btnTiersOperations")->isHidden());
     QList<ListFilterRequest> asked;
-    QObject::disconnect(lp, &ListPages::filterRequested, nullptr, nullptr);
-    QObject::connect(lp, &ListPages::filterRequested, [&asked](const ListFilterRequest &r) { asked << r; });
+    for (ListPage *lp : {static_cast<ListPage *>(w->payeesPage()), static_cast<ListPage *>(w->categoryPage()),
+                         static_cast<ListPage *>(w->paymentTypesPage())}) {
+        QObject::disconnect(lp, &ListPage::filterRequested, nullptr, nullptr);
+        QObject::connect(lp, &ListPage::filterRequested, [&asked](const ListFilterRequest &r) { asked << r; });
+    }
     w->updateActions();
-    QVERIFY(!lp->btnPayeeOperations->isHidden());
+    QVERIFY(!child<QPushButton>(w, "btnTiersOperations")->isHidden());
 
     // Nothing selected.
-    w->listPages()->selectPayee(nullptr);
-    w->listPages()->showPayeeOperations();
+    w->payeesPage()->selectPayee(nullptr);
+    w->payeesPage()->showPayeeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tercero seleccionado"));
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(nullptr);
-    w->listPages()->showPaymentTypeOperations();
+    w->paymentTypesPage()->selectType(nullptr);
+    w->paymentTypesPage()->showPaymentTypeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tipo seleccionado"));
     w->setActivePage(MainPage::Categories);
-    w->listPages()->showCategoryOperations();
+    w->categoryPage()->showCategoryOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"));
     QCOMPARE(ui.boxes.size(), 3);
     QVERIFY(asked.isEmpty());
@@ -756,8 +771,8 @@ void TestLists::operationsCommands()
     // A subcategory sets both the category and the subcategory; the account page comes first.
     CategoryTree *tree = w->Categories();
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
-    w->listPages()->selectCategory(CategoryNode{ocio, 0});
-    w->listPages()->showCategoryOperations();
+    w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
+    w->categoryPage()->showCategoryOperations();
     QCOMPARE(w->activePage(), MainPage::Register);
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked[0].Category, QStringLiteral("Ocio"));
@@ -765,21 +780,21 @@ void TestLists::operationsCommands()
     QVERIFY(asked[0].Payee.isEmpty() && asked[0].Type.isEmpty());
 
     w->setActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-    w->listPages()->showPayeeOperations();
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+    w->payeesPage()->showPayeeOperations();
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked[1].Payee, QStringLiteral("Luz"));
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
-    w->listPages()->showPaymentTypeOperations();
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
+    w->paymentTypesPage()->showPaymentTypeOperations();
     QCOMPARE(asked.size(), 3);
     QCOMPARE(asked[2].Type, QStringLiteral("Cheque"));
 
     // While the filter window is shown nothing happens.
     w->setActivePage(MainPage::PaymentTypes);
-    w->listPages()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
+    w->paymentTypesPage()->selectType(typeNamed(w->session().account(), QStringLiteral("Cheque")));
     w->FormFilterShown = true;
-    w->listPages()->showPaymentTypeOperations();
+    w->paymentTypesPage()->showPaymentTypeOperations();
     w->FormFilterShown = false;
     QCOMPARE(asked.size(), 3);
     QCOMPARE(w->activePage(), MainPage::PaymentTypes);
@@ -790,29 +805,30 @@ void TestLists::popupStates()
 {
     ScriptedUi ui;
     auto w = windowWithPayees(ui, {"Luz"});
-    ListPages *lp = pages(w.get());
     w->setActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(nullptr);
-    emit lp->mnupopPayees->aboutToShow();
-    QVERIFY(lp->PayeeAdd->isEnabled());
-    QVERIFY(!lp->PayeeModify->isEnabled() && !lp->PayeeDelete->isEnabled() && !lp->PayeeOperations->isEnabled());
-    w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
-    emit lp->mnupopPayees->aboutToShow();
-    QVERIFY(lp->PayeeModify->isEnabled() && lp->PayeeDelete->isEnabled());
+    w->payeesPage()->selectPayee(nullptr);
+    emit child<QMenu>(w, "mnupopTerceros")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuTiersAjouter")->isEnabled());
+    QVERIFY(!child<QAction>(w, "mnuTiersModifier")->isEnabled() && !child<QAction>(w, "mnuTiersSupprimer")->isEnabled()
+            && !child<QAction>(w, "mnuTiersOperations")->isEnabled());
+    w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
+    emit child<QMenu>(w, "mnupopTerceros")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuTiersModifier")->isEnabled() && child<QAction>(w, "mnuTiersSupprimer")->isEnabled());
 
-    emit lp->mnupopTipos->aboutToShow();
-    QVERIFY(!lp->TypeModify->isEnabled());
-    w->listPages()->selectType(w->session().account().Types.at(0));
-    emit lp->mnupopTipos->aboutToShow();
-    QVERIFY(lp->TypeModify->isEnabled() && lp->TypeDelete->isEnabled());
+    emit child<QMenu>(w, "mnupopTipos")->aboutToShow();
+    QVERIFY(!child<QAction>(w, "mnuTypesModifier")->isEnabled());
+    w->paymentTypesPage()->selectType(w->session().account().Types.at(0));
+    emit child<QMenu>(w, "mnupopTipos")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuTypesModifier")->isEnabled() && child<QAction>(w, "mnuTypesSupprimer")->isEnabled());
 
-    emit lp->mnupopCat->aboutToShow();
-    QVERIFY(!lp->CatModify->isEnabled() && !lp->CatDelete->isEnabled() && lp->CatAddSub->isEnabled());
-    w->listPages()->selectCategory(CategoryNode{0, -1});
-    emit lp->mnupopCat->aboutToShow();
-    QVERIFY(lp->CatModify->isEnabled() && lp->CatDelete->isEnabled());
-    QCOMPARE(lp->PayeeAdd->shortcut(), QKeySequence(QStringLiteral("F2")));
-    QCOMPARE(lp->CatDelete->shortcut(), QKeySequence(QStringLiteral("F4")));
+    emit child<QMenu>(w, "mnupopCat")->aboutToShow();
+    QVERIFY(!child<QAction>(w, "mnuCatModifier")->isEnabled() && !child<QAction>(w, "mnuCatSupprimer")->isEnabled()
+            && child<QAction>(w, "mnuCatAjouterS")->isEnabled());
+    w->categoryPage()->selectCategory(CategoryNode{0, -1});
+    emit child<QMenu>(w, "mnupopCat")->aboutToShow();
+    QVERIFY(child<QAction>(w, "mnuCatModifier")->isEnabled() && child<QAction>(w, "mnuCatSupprimer")->isEnabled());
+    QCOMPARE(child<QAction>(w, "mnuTiersAjouter")->shortcut(), QKeySequence(QStringLiteral("F2")));
+    QCOMPARE(child<QAction>(w, "mnuCatSupprimer")->shortcut(), QKeySequence(QStringLiteral("F4")));
 }
 
 QTEST_MAIN(TestLists)

@@ -8,7 +8,7 @@
 #include "RegisterModel.h"
 #include "RegisterPage.h"
 #include "MainWindow.h"
-#include "ListPages.h"
+#include "PayeesPage.h"
 #include "ProgramPassword.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
@@ -505,8 +505,8 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     w->session().account().addPayeeIfMissing(QStringLiteral("Luz"));
     w->session().notifyListsChanged();
     w->setActivePage(MainPage::Payees);
-    w->listPages()->selectPayee(w->session().account().Payees.at(indexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
-    w->listPages()->showPayeeOperations();
+    w->payeesPage()->selectPayee(w->session().account().Payees.at(indexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
+    w->payeesPage()->showPayeeOperations();
     QCOMPARE(w->activePage(), MainPage::Register);
     QCOMPARE(w->registerModel()->rowCount(), 2);
     QCOMPARE(labelText(w.get(), "LabelFiltre"), QStringLiteral("Filtro activado"));

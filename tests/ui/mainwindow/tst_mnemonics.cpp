@@ -37,7 +37,8 @@
 #include "OptionsDialog.h"
 #include "PayeeDialog.h"
 #include "PayeeSearchDialog.h"
-#include "ListPages.h"
+#include "Controls.h"
+#include "PayeesPage.h"
 #include "PaymentTypeDialog.h"
 #include "PrintOptionsDialog.h"
 #include "PrintPreviewWindow.h"
@@ -375,8 +376,8 @@ void TestMnemonics::everyWindowHasOneControlPerLetter()
     walkNew<PayeeDialog>(ui, workspace.categories, true, &w);
     walkNew<PaymentTypeDialog>(ui, &w);
     walkNew<NoteDialog>(ui, QStringList{QStringLiteral("Empresa")}, &w);
-    QVERIFY(w.listPages() && w.listPages()->GridPayees);
-    walkNew<PayeeSearchDialog>(ui, w.listPages()->GridPayees, w.listPages()->payeesModel, &w);
+    QVERIFY(w.payeesPage());
+    walkNew<PayeeSearchDialog>(ui, child<QTableView>(&w, "GrilleTiers"), w.payeesPage()->model(), &w);
 
     // Imports and exports.
     walkNew<Aeb43ImportDialog>(session, workspace, &w);

@@ -47,9 +47,9 @@ namespace {
 void fillNote(const QString &name, const QString &date, bool *refused = nullptr)
 {
     whenShown<NoteDialog>([name, date, refused](NoteDialog *f) {
-        f->EditNote->setFocus();
-        QTest::keyClicks(f->EditNote, name);
-        f->EditDate->setText(date);
+        child<QLineEdit>(f, "EditNote")->setFocus();
+        QTest::keyClicks(child<QLineEdit>(f, "EditNote"), name);
+        child<QLineEdit>(f, "EditDate")->setText(date);
         f->findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
         if (refused)
             *refused = f->isVisible();
@@ -119,13 +119,13 @@ private slots:
         QCOMPARE(w.activePage(), MainPage::Notes);
         auto *page = w.findChild<NotesPage *>();
         QVERIFY(page);
-        QTableView *grid = page->GrilleNote;
+        QTableView *grid = child<QTableView>(&w, "GrilleNote");
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(grid->currentIndex().row(), 0);
         QVERIFY(grid->selectionModel()->isRowSelected(0, QModelIndex()));
         QCOMPARE(grid->currentIndex().data().toString(), QStringLiteral("Agua"));
-        QCOMPARE(page->RichNote->toPlainText(), QStringLiteral("Lectura del contador"));
-        QVERIFY(page->RichNote->isEnabled());
+        QCOMPARE(page->editor()->toPlainText(), QStringLiteral("Lectura del contador"));
+        QVERIFY(page->editor()->isEnabled());
 
         // "Recordatorio" is whole inside the list, with no scroll bar, at any width of it.
         QHeaderView *h = grid->horizontalHeader();
@@ -166,18 +166,18 @@ private slots:
         QCOMPARE(n->Name, QStringLiteral("Seguro coche"));
         QCOMPARE(n->Date, QStringLiteral("01/07/2024"));
         QVERIFY(n->Memo.isEmpty());
-        QVERIFY(page->RichNote->isEnabled());
-        QVERIFY(page->RichNote->toPlainText().isEmpty());
+        QVERIFY(page->editor()->isEnabled());
+        QVERIFY(page->editor()->toPlainText().isEmpty());
         // Due within the next 31 days.
-        QVERIFY(page->DueNotes->text().contains(QStringLiteral("Seguro coche")));
+        QVERIFY(child<QLabel>(w, "LabelDueNotes")->text().contains(QStringLiteral("Seguro coche")));
 
         // Leaving the editor unchanged writes nothing.
         QVERIFY(page->saveBody());
         QCOMPARE(bodyFiles(folder), filesBefore);
 
         // Typing and leaving: one body file, named after the moment, in the memo.
-        page->RichNote->setFocus();
-        page->RichNote->textCursor().insertHtml(QStringLiteral("<b>Póliza</b> 123 € <i>vence</i>"));
+        page->editor()->setFocus();
+        page->editor()->textCursor().insertHtml(QStringLiteral("<b>Póliza</b> 123 € <i>vence</i>"));
         QVERIFY(page->saveBody());
         QVERIFY(QRegularExpression(QStringLiteral("^\\d{17}\\.html$")).match(n->Memo).hasMatch());
         QCOMPARE(bodyFiles(folder).size(), filesBefore.size() + 1);
@@ -194,7 +194,7 @@ private slots:
         auto *old = new Note{QStringLiteral("Antigua"), QString(), QStringLiteral("línea1\nlínea2"), QString()};
         w->session().account().Notes.append(old);
         w->session().notifyNotesChanged();
-        QTableView *grid = page->GrilleNote;
+        QTableView *grid = child<QTableView>(w, "GrilleNote");
         const auto *model = static_cast<NotesModel *>(grid->model());
         int oldRow = -1, noteRow = -1;
         for (int r = 0; r < model->rowCount(); ++r) {
@@ -204,21 +204,21 @@ private slots:
                 noteRow = r;
         }
         grid->setCurrentIndex(model->index(oldRow, 0));
-        QCOMPARE(page->RichNote->toPlainText(), QStringLiteral("línea1\nlínea2"));
+        QCOMPARE(page->editor()->toPlainText(), QStringLiteral("línea1\nlínea2"));
         // Edited, then another row chosen: saved under its own note first.
-        page->RichNote->textCursor().insertText(QStringLiteral("añadido "));
+        page->editor()->textCursor().insertText(QStringLiteral("añadido "));
         grid->setCurrentIndex(model->index(noteRow, 0));
         QVERIFY(NoteBodies::isBodyFileName(old->Memo));
-        QVERIFY(page->RichNote->toPlainText().contains(QStringLiteral("Póliza")));
+        QVERIFY(page->editor()->toPlainText().contains(QStringLiteral("Póliza")));
         grid->setCurrentIndex(model->index(oldRow, 0));
-        QVERIFY(page->RichNote->toPlainText().contains(QStringLiteral("añadido línea1")));
+        QVERIFY(page->editor()->toPlainText().contains(QStringLiteral("añadido línea1")));
 
         // Modify keeps the memo.
         const QString memo = old->Memo;
         whenShown<NoteDialog>([](NoteDialog *f) {
             QCOMPARE(f->windowTitle(), QStringLiteral("Modificar esta nota"));
-            QCOMPARE(f->EditNote->text(), QStringLiteral("Antigua"));
-            f->EditNote->setText(QStringLiteral("Renombrada"));
+            QCOMPARE(child<QLineEdit>(f, "EditNote")->text(), QStringLiteral("Antigua"));
+            child<QLineEdit>(f, "EditNote")->setText(QStringLiteral("Renombrada"));
             f->findChild<QPushButton *>(QStringLiteral("ButtonOK"))->click();
         });
         page->modifyNote();
@@ -246,30 +246,31 @@ private slots:
         auto *n = new Note{QStringLiteral("Nota"), QString(), QString(), QString()};
         w->session().account().Notes.append(n);
         w->session().notifyNotesChanged();
-        page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
+        QTableView *grid = child<QTableView>(w, "GrilleNote");
+        grid->setCurrentIndex(grid->model()->index(0, 0));
         // Shown and active, so that the window's shortcuts are live too.
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
-        page->RichNote->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), page->RichNote);
-        QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
-        QTest::keyClicks(page->RichNote, QStringLiteral("negrita"));
-        QTest::keyClick(page->RichNote, Qt::Key_B, Qt::ControlModifier);
+        page->editor()->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), page->editor());
+        QTest::keyClick(page->editor(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(page->editor(), QStringLiteral("negrita"));
+        QTest::keyClick(page->editor(), Qt::Key_B, Qt::ControlModifier);
         // Ctrl+I is also the window's print command: in the editor it makes
         // italic and prints nothing (no "Ambiguous shortcut" either).
         QSignalSpy printed(w->Action(QStringLiteral("FilePrint")), &QAction::triggered);
-        QTest::keyClick(page->RichNote, Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClick(page->editor(), Qt::Key_I, Qt::ControlModifier);
         QCOMPARE(printed.size(), 0);
-        QTest::keyClicks(page->RichNote, QStringLiteral("cursiva"));
-        QTextCursor c(page->RichNote->document());
+        QTest::keyClicks(page->editor(), QStringLiteral("cursiva"));
+        QTextCursor c(page->editor()->document());
         c.setPosition(3);
         QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
         c.setPosition(10);
         QCOMPARE(c.charFormat().fontWeight(), int(QFont::Normal));
         QVERIFY(c.charFormat().fontItalic());
-        QCOMPARE(page->RichNote->toPlainText(), QStringLiteral("negritacursiva"));
+        QCOMPARE(page->editor()->toPlainText(), QStringLiteral("negritacursiva"));
     }
 
     // A picture pasted in travels inside the body file and shows again.
@@ -311,15 +312,16 @@ private slots:
         auto *n = new Note{QStringLiteral("Nota"), QString(), QStringLiteral("texto"), QString()};
         w->session().account().Notes.append(n);
         w->session().notifyNotesChanged();
-        page->GrilleNote->setCurrentIndex(page->GrilleNote->model()->index(0, 0));
-        page->RichNote->textCursor().insertText(QStringLiteral("más "));
+        QTableView *grid = child<QTableView>(w, "GrilleNote");
+        grid->setCurrentIndex(grid->model()->index(0, 0));
+        page->editor()->textCursor().insertText(QStringLiteral("más "));
         const int boxes = ui.boxes.size();
         QVERIFY(!page->saveBody());
         QCOMPARE(ui.boxes.size(), boxes + 1);
         QVERIFY(!page->saveBody());
         QCOMPARE(ui.boxes.size(), boxes + 1);
         QCOMPARE(n->Memo, QStringLiteral("texto"));
-        QVERIFY(page->RichNote->document()->isModified());
+        QVERIFY(page->editor()->document()->isModified());
         // The folder back: the next try writes it.
         QFile::remove(folder);
         QVERIFY(QDir().mkpath(folder));
@@ -375,23 +377,24 @@ private slots:
             new Note{QStringLiteral("Larga"), QString(), QStringLiteral("20240101120000002.html"), QString()});
         w->session().notifyNotesChanged();
 
-        const auto select = [page](const QString &name) {
-            QAbstractItemModel *model = page->GrilleNote->model();
+        QTableView *grid = child<QTableView>(w, "GrilleNote");
+        const auto select = [page, grid](const QString &name) {
+            QAbstractItemModel *model = grid->model();
             for (int row = 0; row < model->rowCount(); ++row)
                 if (model->index(row, 0).data().toString() == name) {
-                    page->GrilleNote->setCurrentIndex(model->index(row, 0));
+                    grid->setCurrentIndex(model->index(row, 0));
                     page->showCurrentNote();
                     return true;
                 }
             return false;
         };
         QVERIFY(select(QStringLiteral("Hostil")));
-        auto *doc = qobject_cast<NoteDocument *>(page->RichNote->document());
+        auto *doc = qobject_cast<NoteDocument *>(page->editor()->document());
         QVERIFY(doc);
-        QVERIFY(page->RichNote->document()->documentLayout()->documentSize().height() > 0);
+        QVERIFY(page->editor()->document()->documentLayout()->documentSize().height() > 0);
         QCOMPARE(doc->refusedResources(), 3); // the three pictures; the style sheet is not even asked for
-        QVERIFY(page->RichNote->toPlainText().startsWith(QStringLiteral("Hostil")));
-        QVERIFY(!page->RichNote->isReadOnly());
+        QVERIFY(page->editor()->toPlainText().startsWith(QStringLiteral("Hostil")));
+        QVERIFY(!page->editor()->isReadOnly());
         // Its printout draws nothing of the picture outside either.
         int printed = 0;
         PrintJob::runForTesting = [&printed](QWidget *, const printing::Printout &printout) {
@@ -413,11 +416,11 @@ private slots:
         QCOMPARE(printed, 1);
 
         QVERIFY(select(QStringLiteral("Grande")));
-        QVERIFY(page->RichNote->isReadOnly());
-        QVERIFY(page->RichNote->toPlainText().startsWith(
+        QVERIFY(page->editor()->isReadOnly());
+        QVERIFY(page->editor()->toPlainText().startsWith(
             QStringLiteral("La nota \"20240101120000001.html\" ocupa 33 MB (el límite es 32 MB)")));
-        QTest::keyClicks(page->RichNote, QStringLiteral("xyz"));
-        QVERIFY(!page->RichNote->document()->isModified());
+        QTest::keyClicks(page->editor(), QStringLiteral("xyz"));
+        QVERIFY(!page->editor()->document()->isModified());
         QVERIFY(page->saveBody());
         QCOMPARE(QFileInfo(big).size(), NoteBodies::kMaxBodyBytes + 1);
         const int boxes = ui.boxes.size();
@@ -427,13 +430,13 @@ private slots:
 
         // Too many paragraphs: refused the same way, its file left as it is.
         QVERIFY(select(QStringLiteral("Larga")));
-        QVERIFY(page->RichNote->isReadOnly());
-        QCOMPARE(page->RichNote->toPlainText(),
+        QVERIFY(page->editor()->isReadOnly());
+        QCOMPARE(page->editor()->toPlainText(),
                  QStringLiteral("La nota \"20240101120000002.html\" tiene 800002 párrafos y marcas de formato (el límite es "
                                 "300000), más de lo que el programa puede mostrar e imprimir. El archivo no se ha abierto "
                                 "ni se modificará."));
-        QTest::keyClicks(page->RichNote, QStringLiteral("xyz"));
-        QVERIFY(!page->RichNote->document()->isModified());
+        QTest::keyClicks(page->editor(), QStringLiteral("xyz"));
+        QVERIFY(!page->editor()->document()->isModified());
         QVERIFY(page->saveBody());
         page->printNote();
         QVERIFY(ui.lastText().startsWith(QStringLiteral("La nota <Larga> no se puede imprimir:\nLa nota \"2024")));
@@ -442,7 +445,7 @@ private slots:
 
         // Back to a note that fits: editable again.
         QVERIFY(select(QStringLiteral("Hostil")));
-        QVERIFY(!page->RichNote->isReadOnly());
+        QVERIFY(!page->editor()->isReadOnly());
     }
 
     void archiveDialogChecks()

@@ -12,7 +12,8 @@
 #include "RegisterModel.h"
 #include "OperationDetailsDialog.h"
 #include "MainWindow.h"
-#include "ListPages.h"
+#include "Controls.h"
+#include "PayeesPage.h"
 #include "PayeesModel.h"
 #include "PaymentTypeDialog.h"
 #include "RegisterPage.h"
@@ -1237,11 +1238,11 @@ private slots:
         QCOMPARE(stored->Category, QStringLiteral("Comida"));
         QCOMPARE(stored->Amount, QStringLiteral("3,20"));
         QVERIFY(stored->AutoComplete);
-        auto *pages = t.w->findChild<ListPages *>();
+        auto *pages = t.w->findChild<PayeesPage *>();
         QVERIFY(pages);
-        const int row = pages->payeesModel->rowOf(stored);
+        const int row = pages->model()->rowOf(stored);
         QVERIFY(row >= 0);
-        QCOMPARE(pages->payeesModel->index(row, 1).data().toString(), QStringLiteral("911 000 000"));
+        QCOMPARE(pages->model()->index(row, 1).data().toString(), QStringLiteral("911 000 000"));
         QVERIFY(t.ui.boxes.isEmpty());
     }
 
