@@ -30,33 +30,33 @@ public:
     BudgetLineFields fields() const;
     const BudgetLineCheck &check() const { return m_check; }
 
-    AlignedDateEdit *EditDebut = nullptr;
-    AlignedDateEdit *EditFin = nullptr;
-    QToolButton *Speed_D1 = nullptr;
-    QToolButton *Speed_D2 = nullptr;
-    QComboBox *ComboPeriode = nullptr;
-    QComboBox *ComboCat = nullptr;
-    QComboBox *ComboScat = nullptr;
-    AlignedEdit *EditAmount = nullptr;
-    QToolButton *SpeedB_Calc = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-
-public slots:
-    void buttonOkClick();
-    void comboPeriodeClick();
-
 protected:
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 
 private:
+    void okClicked();
+    // "Una vez" leaves no end date.
+    void periodChosen();
+
     UserPrompts &m_prompts;
-    const CategoryTree *m_categories = nullptr;
+    const CategoryTree *m_categoryTree = nullptr;
     void buildControls();
     void leaveFocusedField();
     QWidget *controlOf(BudgetLineField field) const;
+
+    AlignedDateEdit *m_startEdit = nullptr;
+    AlignedDateEdit *m_endEdit = nullptr;
+    QToolButton *m_startPickButton = nullptr;
+    QToolButton *m_endPickButton = nullptr;
+    QComboBox *m_periodCombo = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_subcategoryCombo = nullptr;
+    AlignedEdit *m_amountEdit = nullptr;
+    QToolButton *m_calculatorButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 
     EntryCombos m_entryCombos;
     BudgetLineCheck m_check;
