@@ -46,7 +46,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,13 +77,11 @@ QString shownCaption(QString caption) { return caption.replace(QLatin1Char('\r')
 } // namespace
 
 BudgetPage::BudgetPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window)
-    : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window)
+    : CommandPage(session, workspace, navigator, window)
 {
     m_incomeModel = new BudgetLinesModel(true, this);
     m_expenseModel = new BudgetLinesModel(false, this);
 }
-
-bool BudgetPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
 
 QTableView *BudgetPage::linesGrid(int kind) const { return kind == 1 ? m_incomeGrid : m_expenseGrid; }
 
@@ -265,9 +262,6 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
 void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pageButton, QAction *print,
                                QAction *toBudget)
 {
-    m_page = page;
-    m_pages = pages;
-
     // "Más opciones" of the result tab.
     m_resultMenu = new QMenu(m_window);
     m_resultMenu->setObjectName(QStringLiteral("mnupopPresupuesto"));
@@ -367,19 +361,7 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     connect(toBudget, &QAction::triggered, this, [this] { addFromOperation(); });
 
     // Entering the page (by its button or from elsewhere) computes the result.
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (m_pages->widget(index) != m_page)
-            return;
-        m_entered = true;
-        QTimer::singleShot(0, this, [this] { m_entered = false; });
-        refresh();
-    });
-    if (pageButton)
-        connect(pageButton, &QAction::triggered, this, [this] {
-            if (!m_entered && isShown())
-                refresh();
-            m_entered = false;
-        });
+    watchEntry(page, pages, pageButton, [this] { refresh(); });
     // The account's changes show while the page is up.
     connect(&m_session, &AccountSession::opened, this, [this] {
         m_lastWarning.clear();
@@ -631,19 +613,7 @@ void BudgetPage::addLine(int kind)
 {
     if (!m_session.isOpen())
         return;
-    BudgetLineFields f = newBudgetLineFields();
-    if (!runDialog(budgetAddTitle(kind), f))
-        return;
-    BudgetLineList &lines = m_session.account().Budgets;
-    if (findDuplicateBudgetLine(lines, f, kind)) {
-        m_session.prompts().messageDialog(kBudgetLineExists, mtInformation, mbOK);
-        return;
-    }
-    auto *b = new BudgetLine;
-    b->OperationType = quint8(kind == 1 ? 1 : 0);
-    storeBudgetLine(f, checkBudgetLineFields(f), *b);
-    lines.append(b);
-    linesChanged(b);
+    addLineThroughDialog(budgetAddTitle(kind), newBudgetLineFields(), kind);
 }
 
 void BudgetPage::duplicateLine(int kind)
@@ -651,8 +621,12 @@ void BudgetPage::duplicateLine(int kind)
     const BudgetLine *line = m_session.isOpen() ? selectedLine(kind) : nullptr;
     if (!line)
         return;
-    BudgetLineFields f = budgetLineFieldsFrom(*line);
-    if (!runDialog(budgetDuplicateTitle(kind), f))
+    addLineThroughDialog(budgetDuplicateTitle(kind), budgetLineFieldsFrom(*line), kind);
+}
+
+void BudgetPage::addLineThroughDialog(const QString &title, BudgetLineFields f, int kind)
+{
+    if (!runDialog(title, f))
         return;
     BudgetLineList &lines = m_session.account().Budgets;
     if (findDuplicateBudgetLine(lines, f, kind)) {

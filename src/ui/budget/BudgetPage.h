@@ -4,8 +4,8 @@
 // budget overrun text of the alerts and "Añadir al presupuesto" of the register.
 
 #include "BudgetPeriod.h"
+#include "CommandPage.h"
 
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -41,7 +41,7 @@ struct BudgetLineFilter
     QString subcategory;
 };
 
-class BudgetPage : public QObject
+class BudgetPage : public CommandPage
 {
     Q_OBJECT
 public:
@@ -107,7 +107,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool isShown() const;
     // Sorts the account's budget lines and fills the two grids.
     void refreshLineGrids();
     // Empties the grids and the result when the records are emptied.
@@ -116,22 +115,18 @@ private:
     BudgetLinesModel *m_expenseModel = nullptr;
     QTableView *linesGrid(int kind) const;
     bool runDialog(const QString &title, BudgetLineFields &fields);
+    // Runs the dialog on `fields` and adds the line of `kind` it gives, unless
+    // the budget holds the same line already.
+    void addLineThroughDialog(const QString &title, BudgetLineFields fields, int kind);
     void linesChanged(const BudgetLine *select);
     void pickPeriodDate(DateEdit *edit, DateEdit *other);
     void periodListClicked();
     void otherPeriodClicked();
 
-    AccountSession &m_session;
-    Workspace &m_workspace;
-    RegisterNavigator &m_navigator;
-    QWidget *m_window = nullptr;
-    QWidget *m_page = nullptr;
-    QStackedWidget *m_pages = nullptr;
     QString m_caption;
     QString m_lastWarning;
     std::function<std::unique_ptr<OperationSource>()> m_source;
     bool m_refreshing = false;
-    bool m_entered = false;
 
     QComboBox *m_monthCombo = nullptr;
     QComboBox *m_yearCombo = nullptr;

@@ -39,7 +39,6 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -304,9 +303,6 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
 void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pageButton, QAction *print,
                                   QAction *toSchedule)
 {
-    m_page = page;
-    m_pages = pages;
-
     // The grid's pop-up menu; its keys work while the page has the focus.
     const auto pageAction = [this, page](const QIcon &icon, const QString &text, const char *name,
                                          const QString &key, void (SchedulesPage::*handler)()) {
@@ -423,21 +419,7 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
     connect(toSchedule, &QAction::triggered, this, [this] { scheduleFromOperation(); });
 
     // Entering the page, by its button or from elsewhere.
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (m_pages->widget(index) != m_page)
-            return;
-        // The page button that made the switch must not run the entry again.
-        m_entered = true;
-        QTimer::singleShot(0, this, [this] { m_entered = false; });
-        enterPage();
-    });
-    if (pageButton)
-        connect(pageButton, &QAction::triggered, this, [this] {
-            // The button of the page already shown runs the entry again.
-            if (!m_entered && isShown())
-                enterPage();
-            m_entered = false;
-        });
+    watchEntry(page, pages, pageButton, [this] { enterPage(); });
 
     // Emptying the records empties the grid, the due list and the details as well.
     connect(&m_session, &AccountSession::cleared, this, [this] {
@@ -453,8 +435,7 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
 
 SchedulesPage::SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator,
                              QWidget *window)
-    : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window),
-      m_scheduleModel(new ScheduleModel(this))
+    : CommandPage(session, workspace, navigator, window), m_scheduleModel(new ScheduleModel(this))
 {
     // The grid follows the session: filled once an account was read and whenever the schedules change.
     connect(&m_session, &AccountSession::loaded, this, [this] {
@@ -479,8 +460,6 @@ void SchedulesPage::refreshScheduleGrid()
         rows.push_back(s);
     m_scheduleModel->setRecords(std::move(rows));
 }
-
-bool SchedulesPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
 
 void SchedulesPage::enterPage()
 {

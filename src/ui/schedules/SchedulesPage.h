@@ -3,7 +3,7 @@
 // details of the selected one, the due occurrences waiting to be entered, and
 // the commands on them.
 
-#include <QObject>
+#include "CommandPage.h"
 
 class AccountSession;
 class QAction;
@@ -21,7 +21,7 @@ class ScheduleModel;
 struct Schedule;
 struct Workspace;
 
-class SchedulesPage : public QObject
+class SchedulesPage : public CommandPage
 {
     Q_OBJECT
 public:
@@ -70,19 +70,10 @@ private:
     void updateCommands();
     // Sorts the account's schedules and fills the grid.
     void refreshScheduleGrid();
-    bool isShown() const;
     void storeFromDialog(ScheduleDialog &dialog, Schedule &schedule);
-
-    AccountSession &m_session;
-    Workspace &m_workspace;
-    RegisterNavigator &m_navigator;
-    QWidget *m_window = nullptr;
-    QWidget *m_page = nullptr;
-    QStackedWidget *m_pages = nullptr;
 
     int m_lastRow = -1;                          // the current row before a refill
     const Schedule *m_pending = nullptr;         // the schedule to select after a refill
-    bool m_entered = false;                      // the page entry already ran for this switch
 
     ScheduleModel *m_scheduleModel = nullptr;
     QTableView *m_scheduleGrid = nullptr;        // the schedules
