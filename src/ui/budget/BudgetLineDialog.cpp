@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 
 BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_prompts(*workspace.prompts), m_categoryTree(workspace.categories), m_entryCombos(workspace)
+    : DatedLineDialog(*workspace.prompts, workspace, nullptr, parent), m_categoryTree(workspace.categories)
 {
     setObjectName(QStringLiteral("FormBudget"));
     setWindowTitle(QStringLiteral("Presupuesto"));
@@ -123,19 +123,15 @@ void BudgetLineDialog::buildControls()
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
-    QWidget *order[] = {m_startEdit, m_endEdit, m_periodCombo, m_categoryCombo, m_subcategoryCombo, m_amountEdit, m_okButton, m_cancelButton};
+    QWidget *order[] = {m_startEdit,        m_endEdit,    m_periodCombo, m_categoryCombo,
+                        m_subcategoryCombo, m_amountEdit, m_okButton,    m_cancelButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
     connect(m_okButton, &QPushButton::clicked, this, &BudgetLineDialog::okClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_periodCombo, &QComboBox::activated, this, &BudgetLineDialog::periodChosen);
-    connect(m_categoryCombo, &QComboBox::activated, this, [this] {
-        const QString cat = m_categoryCombo->currentText();
-        if (cat.compare(m_category, Qt::CaseInsensitive) != 0)
-            m_subcategoryCombo->setEditText(QString());
-        m_category = cat;
-    });
+    setLineFields({m_startEdit, m_endEdit, m_categoryCombo, m_subcategoryCombo, m_amountEdit, budgetAmountOnExit});
 }
 
 void BudgetLineDialog::setFields(const BudgetLineFields &f)
@@ -145,7 +141,7 @@ void BudgetLineDialog::setFields(const BudgetLineFields &f)
     m_periodCombo->setCurrentIndex(m_periodCombo->findText(f.period, Qt::MatchExactly | Qt::MatchCaseSensitive));
     m_categoryCombo->setEditText(f.category);
     m_subcategoryCombo->setEditText(f.subcategory);
-    m_category = f.category;
+    setCategory(f.category);
     m_amountEdit->setText(f.amount);
 }
 
@@ -161,77 +157,10 @@ BudgetLineFields BudgetLineDialog::fields() const
     return f;
 }
 
-void BudgetLineDialog::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (m_shown)
-        return;
-    m_shown = true;
-    centerOnScreen(this);
-    m_startEdit->setFocus(Qt::OtherFocusReason);
-    playDialogSound(this);
-}
-
 void BudgetLineDialog::periodChosen()
 {
     if (m_periodCombo->currentIndex() == kBudgetPeriodUnaVez)
         m_endEdit->clear();
-}
-
-bool BudgetLineDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (stepDateOnEvent(watched, event, focusWidget(), {m_startEdit, m_endEdit}))
-        return true;
-    switch (event->type()) {
-    case QEvent::FocusOut: {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (m_closing || !isVisible() || reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
-            break;
-        if (watched == m_categoryCombo)
-            m_entryCombos.categoryLeft(m_categoryCombo, m_subcategoryCombo);
-        else if (watched == m_subcategoryCombo)
-            m_entryCombos.subCategoryLeft(m_categoryCombo, m_subcategoryCombo);
-        break;
-    }
-    case QEvent::FocusIn:
-        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
-            break;
-        if (watched == m_subcategoryCombo)
-            m_entryCombos.fillSubCategories(m_categoryCombo, m_subcategoryCombo);
-        else if (watched == m_categoryCombo)
-            m_category = m_categoryCombo->currentText();
-        break;
-    default:
-        break;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void BudgetLineDialog::done(int result)
-{
-    m_closing = true;
-    QDialog::done(result);
-}
-
-void BudgetLineDialog::leaveFocusedField()
-{
-    QWidget *focus = focusWidget();
-    if (!focus)
-        return;
-    if (focus == m_startEdit || focus == m_endEdit) {
-        auto *edit = static_cast<QLineEdit *>(focus);
-        const QString t = normalizeDateEditText(m_prompts, edit);
-        if (t != edit->text())
-            edit->setText(t);
-    } else if (focus == m_amountEdit) {
-        const QString t = budgetAmountOnExit(m_amountEdit->text());
-        if (t != m_amountEdit->text())
-            m_amountEdit->setText(t);
-    } else if (focus == m_categoryCombo || focus == m_categoryCombo->lineEdit()) {
-        m_entryCombos.categoryLeft(m_categoryCombo, m_subcategoryCombo);
-    } else if (focus == m_subcategoryCombo || focus == m_subcategoryCombo->lineEdit()) {
-        m_entryCombos.subCategoryLeft(m_categoryCombo, m_subcategoryCombo);
-    }
 }
 
 QWidget *BudgetLineDialog::controlOf(BudgetLineField field) const
@@ -247,7 +176,7 @@ QWidget *BudgetLineDialog::controlOf(BudgetLineField field) const
 
 void BudgetLineDialog::okClicked()
 {
-    leaveFocusedField();
+    leaveFocusedLineField();
     m_check = checkBudgetLineFields(fields());
     if (!m_check.ok()) {
         FieldErrors errors;

@@ -5,9 +5,7 @@
 // after OK, reads fields() and check() (the checked dates and amount).
 
 #include "BudgetLineRules.h"
-#include "EntryCombos.h"
-
-#include <QDialog>
+#include "DatedLineDialog.h"
 
 class QComboBox;
 class QPushButton;
@@ -18,7 +16,7 @@ class UserPrompts;
 struct Workspace;
 class CategoryTree;
 
-class BudgetLineDialog : public QDialog
+class BudgetLineDialog : public DatedLineDialog
 {
     Q_OBJECT
 public:
@@ -30,20 +28,13 @@ public:
     BudgetLineFields fields() const;
     const BudgetLineCheck &check() const { return m_check; }
 
-protected:
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
-
 private:
     void okClicked();
     // "Una vez" leaves no end date.
     void periodChosen();
 
-    UserPrompts &m_prompts;
     const CategoryTree *m_categoryTree = nullptr;
     void buildControls();
-    void leaveFocusedField();
     QWidget *controlOf(BudgetLineField field) const;
 
     AlignedDateEdit *m_startEdit = nullptr;
@@ -58,9 +49,5 @@ private:
     QPushButton *m_okButton = nullptr;
     QPushButton *m_cancelButton = nullptr;
 
-    EntryCombos m_entryCombos;
     BudgetLineCheck m_check;
-    QString m_category;
-    bool m_shown = false;
-    bool m_closing = false;
 };

@@ -36,11 +36,6 @@
 
 namespace {
 
-bool reasonIsLeaving(Qt::FocusReason reason)
-{
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 // Replaces the items of an editable combo (sorted) and keeps what it shows.
 void setItemsKeepingText(QComboBox *combo, const QStringList &items)
 {
@@ -79,9 +74,9 @@ QFrame *separator()
 } // namespace
 
 ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(workspace.dataFolder),
-      m_settings(workspace.settings), m_categoryTree(workspace.categories), m_accounts(workspace.accounts),
-      m_entryCombos(workspace, &session)
+    : DatedLineDialog(session.prompts(), workspace, &session, parent), m_session(session), m_account(session.account()),
+      m_dataPath(workspace.dataFolder), m_settings(workspace.settings), m_categoryTree(workspace.categories),
+      m_accounts(workspace.accounts)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -255,7 +250,7 @@ void ScheduleDialog::buildControls()
     connect(m_typeCombo, &QComboBox::activated, this, &ScheduleDialog::typeChosen);
     connect(m_periodCombo, &QComboBox::activated, this, &ScheduleDialog::periodChosen);
     connect(m_linkedAccountCombo, &QComboBox::activated, this, &ScheduleDialog::linkedAccountChosen);
-    connect(m_categoryCombo, &QComboBox::activated, this, &ScheduleDialog::categoryChosen);
+    setLineFields({m_startEdit, m_endEdit, m_categoryCombo, m_subcategoryCombo, m_amountEdit, scheduleAmountOnExit});
 }
 
 void ScheduleDialog::formCreate()
@@ -271,23 +266,6 @@ void ScheduleDialog::formCreate()
     setItemsKeepingText(m_payeeCombo, fillPayeeNames(m_account));
 }
 
-void ScheduleDialog::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        formShow();
-    }
-}
-
-void ScheduleDialog::formShow()
-{
-    // Centred on the screen.
-    centerOnScreen(this);
-    m_startEdit->setFocus(Qt::OtherFocusReason);
-    playDialogSound(this);
-}
-
 // ---- Fields ---------------------------------------------------------------------------
 
 void ScheduleDialog::setFields(const ScheduleFields &f)
@@ -299,7 +277,7 @@ void ScheduleDialog::setFields(const ScheduleFields &f)
     m_payeeCombo->setEditText(f.Payee);
     m_categoryCombo->setEditText(f.Category);
     m_subcategoryCombo->setEditText(f.Subcategory);
-    m_category = f.Category;
+    setCategory(f.Category);
     m_noteEdit->setText(f.Note);
     m_linkedAccountCombo->setCurrentIndex(
         f.LinkedAccount.isEmpty() ? -1 : m_linkedAccountCombo->findText(f.LinkedAccount, Qt::MatchExactly | Qt::MatchCaseSensitive));
@@ -361,26 +339,9 @@ void ScheduleDialog::leavePayee()
     m_entryCombos.payeeLeft(m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit, m_amountEdit, m_typeCombo);
 }
 
-void ScheduleDialog::categoryChosen()
-{
-    // The list also reports a typed category that matches an item when the
-    // field is left: only another category empties the subcategory.
-    const QString cat = m_categoryCombo->currentText();
-    if (cat.compare(m_category, Qt::CaseInsensitive) != 0)
-        m_subcategoryCombo->setEditText(QString());
-    m_category = cat;
-}
-
-void ScheduleDialog::leaveCategory() { m_entryCombos.categoryLeft(m_categoryCombo, m_subcategoryCombo); }
-
-void ScheduleDialog::enterSubcategory() { m_entryCombos.fillSubCategories(m_categoryCombo, m_subcategoryCombo); }
-
-void ScheduleDialog::leaveSubcategory() { m_entryCombos.subCategoryLeft(m_categoryCombo, m_subcategoryCombo); }
-
 bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    // The keypad's + and - move a whole date by one day, and so does the wheel a notch.
-    if (stepDateOnEvent(watched, event, focusWidget(), {m_startEdit, m_endEdit}))
+    if (lineFieldEvent(watched, event))
         return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -397,23 +358,10 @@ bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::FocusOut: {
+    case QEvent::FocusOut:
         // Closing the dialog or a box coming up is no leaving of a field.
-        if (m_closing || !isVisible() || !reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
-            break;
-        if (watched == m_payeeCombo)
+        if (watched == m_payeeCombo && leavesField(event))
             leavePayee();
-        else if (watched == m_categoryCombo)
-            leaveCategory();
-        else if (watched == m_subcategoryCombo)
-            leaveSubcategory();
-        break;
-    }
-    case QEvent::FocusIn:
-        if (watched == m_subcategoryCombo && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-            enterSubcategory();
-        if (watched == m_categoryCombo && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-            m_category = m_categoryCombo->currentText();
         break;
     default:
         break;
@@ -421,35 +369,15 @@ bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ScheduleDialog::done(int result)
-{
-    m_closing = true;
-    QDialog::done(result);
-}
-
 // ---- OK ---------------------------------------------------------------------------------
 
 void ScheduleDialog::leaveFocusedField()
 {
     QWidget *focus = focusWidget();
-    if (!focus)
-        return;
-    if (focus == m_startEdit || focus == m_endEdit) {
-        auto *edit = static_cast<QLineEdit *>(focus);
-        const QString t = normalizeDateEditText(m_session.prompts(), edit);
-        if (t != edit->text())
-            edit->setText(t);
-    } else if (focus == m_amountEdit) {
-        const QString t = scheduleAmountOnExit(m_amountEdit->text());
-        if (t != m_amountEdit->text())
-            m_amountEdit->setText(t);
-    } else if (focus == m_payeeCombo || focus == m_payeeCombo->lineEdit()) {
+    if (focus && (focus == m_payeeCombo || focus == m_payeeCombo->lineEdit()))
         leavePayee();
-    } else if (focus == m_categoryCombo || focus == m_categoryCombo->lineEdit()) {
-        leaveCategory();
-    } else if (focus == m_subcategoryCombo || focus == m_subcategoryCombo->lineEdit()) {
-        leaveSubcategory();
-    }
+    else
+        leaveFocusedLineField();
 }
 
 QWidget *ScheduleDialog::controlOf(ScheduleField field) const

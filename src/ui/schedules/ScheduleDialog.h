@@ -5,10 +5,8 @@
 // fields (fields()). The state of "Actualizar la cuenta al cerrar" is kept in
 // the machine-wide setting "ActualizarCuenta" whatever button closes the dialog.
 
+#include "DatedLineDialog.h"
 #include "ScheduleRules.h"
-#include "EntryCombos.h"
-
-#include <QDialog>
 
 class AccountListModel;
 class CategoryTree;
@@ -25,7 +23,7 @@ class Account;
 class AccountSession;
 class Settings;
 
-class ScheduleDialog : public QDialog
+class ScheduleDialog : public DatedLineDialog
 {
     Q_OBJECT
 public:
@@ -59,13 +57,10 @@ public:
     void leavePayee();
 
 protected:
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
 
 private:
     void formCreate();
-    void formShow();
     void buildControls();
     // What leaving the focused field does, run before the OK button's checks.
     void leaveFocusedField();
@@ -77,10 +72,6 @@ private:
     void periodChosen();
     // A linked account is kept only when its file can be written.
     void linkedAccountChosen();
-    void categoryChosen();
-    void leaveCategory();
-    void enterSubcategory();
-    void leaveSubcategory();
 
     const AccountSession &m_session;
     const Account &m_account;
@@ -88,10 +79,6 @@ private:
     Settings *m_settings = nullptr;
     const CategoryTree *m_categoryTree = nullptr;
     const AccountListModel *m_accounts = nullptr;
-    EntryCombos m_entryCombos;
-    bool m_shown = false;
-    bool m_closing = false;
-    QString m_category; // the category the subcategory belongs to
     QString m_acceptedStart;
     QString m_acceptedEnd;
     QString m_acceptedAmount;
