@@ -80,30 +80,16 @@ void BudgetLineDialog::buildControls()
     m_calculatorButton->setObjectName(QStringLiteral("SpeedB_Calc"));
     m_calculatorButton->setToolTip(QStringLiteral("Calcular un importe"));
 
-    m_okButton = new QPushButton(QStringLiteral("&Aceptar"));
-    m_okButton->setObjectName(QStringLiteral("ButtonValider"));
+    m_okButton = closingButton(QStringLiteral("&Aceptar"), "ButtonValider");
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("&Cancelar"));
-    m_cancelButton->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {m_okButton, m_cancelButton}) {
-        b->setMinimumWidth(96);
-        b->setMinimumHeight(28);
-        b->setFocusPolicy(Qt::TabFocus);
-    }
+    m_cancelButton = closingButton(QStringLiteral("&Cancelar"), "ButtonCancel");
     const int wide = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 18;
     m_categoryCombo->setMinimumWidth(wide);
     m_subcategoryCombo->setMinimumWidth(wide);
     m_periodCombo->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trimestral")) + 48);
 
-    auto *grid = new QGridLayout;
-    grid->setHorizontalSpacing(10);
-    grid->setVerticalSpacing(6);
-    grid->addWidget(fieldLabel(QStringLiteral("Fecha de inicio"), m_startEdit), 0, 0);
-    grid->addWidget(fieldLabel(QStringLiteral("Fecha fin"), m_endEdit), 0, 1);
-    grid->addWidget(fieldLabel(QStringLiteral("Periodicidad"), m_periodCombo), 0, 2);
-    grid->addWidget(fieldWithButton(m_startEdit, m_startPickButton), 1, 0);
-    grid->addWidget(fieldWithButton(m_endEdit, m_endPickButton), 1, 1);
-    grid->addWidget(m_periodCombo, 1, 2);
+    QGridLayout *grid = datesGrid(QStringLiteral("Fecha de inicio"), m_startEdit, m_startPickButton, m_endEdit,
+                                  m_endPickButton, m_periodCombo);
     grid->addWidget(fieldLabel(QStringLiteral("Categoría"), m_categoryCombo), 2, 0, 1, 2);
     grid->addWidget(fieldLabel(QStringLiteral("Subcategoría"), m_subcategoryCombo), 2, 2);
     grid->addWidget(m_categoryCombo, 3, 0, 1, 2);

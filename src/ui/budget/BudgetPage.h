@@ -45,7 +45,6 @@ class BudgetPage : public CommandPage
 {
     Q_OBJECT
 public:
-    // `window`: the main window, parent of the page's dialogs and menus.
     BudgetPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window);
 
     // The page's content around the two line grids (income lines, expense lines).

@@ -143,17 +143,9 @@ void ScheduleDialog::buildControls()
     m_updateAccountCheck = new QCheckBox(QStringLiteral("Actualizar la cuenta al cerrar"));
     m_updateAccountCheck->setObjectName(QStringLiteral("CheckActualise"));
     m_updateAccountCheck->setChecked(true);
-    m_okButton = new QPushButton(QStringLiteral("&Aceptar"));
-    m_okButton->setObjectName(QStringLiteral("ButtonValider"));
+    m_okButton = closingButton(QStringLiteral("&Aceptar"), "ButtonValider");
     m_okButton->setDefault(true);
-    m_cancelButton = new QPushButton(QStringLiteral("&Cancelar"));
-    m_cancelButton->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {m_okButton, m_cancelButton}) {
-        b->setMinimumWidth(96);
-        b->setMinimumHeight(28);
-        // A click leaves the field where it is: OK runs its exit itself, Cancel adds nothing to the lists.
-        b->setFocusPolicy(Qt::TabFocus);
-    }
+    m_cancelButton = closingButton(QStringLiteral("&Cancelar"), "ButtonCancel");
     installComboCapitalize(m_payeeCombo);
     installComboCapitalize(m_categoryCombo);
     installComboCapitalize(m_subcategoryCombo);
@@ -165,15 +157,8 @@ void ScheduleDialog::buildControls()
     m_directionCombo->setMinimumWidth(fontMetrics().horizontalAdvance(kDirectionIngreso) + 48);
 
     // When: dates and period.
-    auto *when = new QGridLayout;
-    when->setHorizontalSpacing(10);
-    when->setVerticalSpacing(6);
-    when->addWidget(fieldLabel(QStringLiteral("Fecha inicio"), m_startEdit), 0, 0);
-    when->addWidget(fieldLabel(QStringLiteral("Fecha fin"), m_endEdit), 0, 1);
-    when->addWidget(fieldLabel(QStringLiteral("Periodicidad"), m_periodCombo), 0, 2);
-    when->addWidget(fieldWithButton(m_startEdit, m_startPickButton), 1, 0);
-    when->addWidget(fieldWithButton(m_endEdit, m_endPickButton), 1, 1);
-    when->addWidget(m_periodCombo, 1, 2);
+    QGridLayout *when = datesGrid(QStringLiteral("Fecha inicio"), m_startEdit, m_startPickButton, m_endEdit,
+                                  m_endPickButton, m_periodCombo);
     when->setColumnStretch(3, 1);
 
     // What: type, payee, category, note.

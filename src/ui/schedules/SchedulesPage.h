@@ -25,7 +25,6 @@ class SchedulesPage : public CommandPage
 {
     Q_OBJECT
 public:
-    // `window`: the main window, parent of the page's dialogs and menus.
     SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window);
 
     // The page's panels around its two grids: the schedules and the due

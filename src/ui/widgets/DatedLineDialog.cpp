@@ -10,7 +10,10 @@
 
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 DatedLineDialog::DatedLineDialog(UserPrompts &prompts, const Workspace &workspace, AccountSession *session,
                                  QWidget *parent)
@@ -22,6 +25,31 @@ void DatedLineDialog::setLineFields(const LineFields &fields)
 {
     m_fields = fields;
     connect(m_fields.category, &QComboBox::activated, this, &DatedLineDialog::categoryChosen);
+}
+
+QPushButton *DatedLineDialog::closingButton(const QString &text, const char *objectName)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setMinimumWidth(96);
+    b->setMinimumHeight(28);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+
+QGridLayout *DatedLineDialog::datesGrid(const QString &startCaption, QWidget *start, QWidget *startButton, QWidget *end,
+                                        QWidget *endButton, QWidget *period)
+{
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(6);
+    grid->addWidget(fieldLabel(startCaption, start), 0, 0);
+    grid->addWidget(fieldLabel(QStringLiteral("Fecha fin"), end), 0, 1);
+    grid->addWidget(fieldLabel(QStringLiteral("Periodicidad"), period), 0, 2);
+    grid->addWidget(fieldWithButton(start, startButton), 1, 0);
+    grid->addWidget(fieldWithButton(end, endButton), 1, 1);
+    grid->addWidget(period, 1, 2);
+    return grid;
 }
 
 void DatedLineDialog::showEvent(QShowEvent *e)

@@ -10,7 +10,9 @@
 #include <QString>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class UserPrompts;
 
 class DatedLineDialog : public QDialog
@@ -51,6 +53,13 @@ protected:
     void leaveCategory();
     void enterSubcategory();
     void leaveSubcategory();
+
+    // "Aceptar" or "Cancelar": a click on it leaves the focus where it is (OK
+    // runs the exit of the field itself, Cancel adds nothing to the lists).
+    static QPushButton *closingButton(const QString &text, const char *objectName);
+    // The dates and the period on two rows, their captions above them.
+    static QGridLayout *datesGrid(const QString &startCaption, QWidget *start, QWidget *startButton, QWidget *end,
+                                  QWidget *endButton, QWidget *period);
 
     void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
