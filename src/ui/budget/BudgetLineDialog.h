@@ -5,9 +5,7 @@
 // after OK, reads fields() and check() (the checked dates and amount).
 
 #include "BudgetLineRules.h"
-#include "EntryCombos.h"
-
-#include <QDialog>
+#include "DatedLineDialog.h"
 
 class QComboBox;
 class QPushButton;
@@ -18,7 +16,7 @@ class UserPrompts;
 struct Workspace;
 class CategoryTree;
 
-class BudgetLineDialog : public QDialog
+class BudgetLineDialog : public DatedLineDialog
 {
     Q_OBJECT
 public:
@@ -30,37 +28,26 @@ public:
     BudgetLineFields fields() const;
     const BudgetLineCheck &check() const { return m_check; }
 
-    AlignedDateEdit *EditDebut = nullptr;
-    AlignedDateEdit *EditFin = nullptr;
-    QToolButton *Speed_D1 = nullptr;
-    QToolButton *Speed_D2 = nullptr;
-    QComboBox *ComboPeriode = nullptr;
-    QComboBox *ComboCat = nullptr;
-    QComboBox *ComboScat = nullptr;
-    AlignedEdit *EditAmount = nullptr;
-    QToolButton *SpeedB_Calc = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-
-public slots:
-    void buttonOkClick();
-    void comboPeriodeClick();
-
-protected:
-    void showEvent(QShowEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
-
 private:
-    UserPrompts &m_prompts;
-    const CategoryTree *m_categories = nullptr;
+    void okClicked();
+    // "Una vez" leaves no end date.
+    void periodChosen();
+
+    const CategoryTree *m_categoryTree = nullptr;
     void buildControls();
-    void leaveFocusedField();
     QWidget *controlOf(BudgetLineField field) const;
 
-    EntryCombos m_entryCombos;
+    AlignedDateEdit *m_startEdit = nullptr;
+    AlignedDateEdit *m_endEdit = nullptr;
+    QToolButton *m_startPickButton = nullptr;
+    QToolButton *m_endPickButton = nullptr;
+    QComboBox *m_periodCombo = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_subcategoryCombo = nullptr;
+    AlignedEdit *m_amountEdit = nullptr;
+    QToolButton *m_calculatorButton = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+
     BudgetLineCheck m_check;
-    QString m_category;
-    bool m_shown = false;
-    bool m_closing = false;
 };

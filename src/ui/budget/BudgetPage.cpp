@@ -46,7 +46,6 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -78,22 +77,20 @@ QString shownCaption(QString caption) { return caption.replace(QLatin1Char('\r')
 } // namespace
 
 BudgetPage::BudgetPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window)
-    : QObject(window), m_session(session), m_workspace(workspace), m_navigator(navigator), m_window(window)
+    : CommandPage(session, workspace, navigator, window)
 {
     m_incomeModel = new BudgetLinesModel(true, this);
     m_expenseModel = new BudgetLinesModel(false, this);
 }
 
-bool BudgetPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
-
-QTableView *BudgetPage::linesGrid(int kind) const { return kind == 1 ? incomeGrid : expenseGrid; }
+QTableView *BudgetPage::linesGrid(int kind) const { return kind == 1 ? m_incomeGrid : m_expenseGrid; }
 
 // ---- The page --------------------------------------------------------------------------
 
 QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
 {
-    incomeGrid = income;
-    expenseGrid = expense;
+    m_incomeGrid = income;
+    m_expenseGrid = expense;
 
     // Left: the period and the page's commands.
     auto *left = new QFrame;
@@ -103,94 +100,94 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
     auto *ll = new QVBoxLayout(left);
     ll->setSpacing(6);
     ll->addWidget(panelSectionTitle(QStringLiteral("Presupuesto"), 6));
-    ComboMonthBudget = new QComboBox;
-    ComboMonthBudget->setObjectName(QStringLiteral("ComboMoisBud"));
-    ComboMonthBudget->addItems(periodMonthNames());
-    ComboMonthBudget->setMaxVisibleItems(19);
-    ComboYearBudget = new QComboBox;
-    ComboYearBudget->setObjectName(QStringLiteral("ComboAnneeBud"));
-    ComboYearBudget->addItems(periodYearNames());
-    ComboYearBudget->setMaxVisibleItems(16);
+    m_monthCombo = new QComboBox;
+    m_monthCombo->setObjectName(QStringLiteral("ComboMoisBud"));
+    m_monthCombo->addItems(periodMonthNames());
+    m_monthCombo->setMaxVisibleItems(19);
+    m_yearCombo = new QComboBox;
+    m_yearCombo->setObjectName(QStringLiteral("ComboAnneeBud"));
+    m_yearCombo->addItems(periodYearNames());
+    m_yearCombo->setMaxVisibleItems(16);
     auto *selectors = new QGridLayout;
     selectors->setHorizontalSpacing(6);
     selectors->addWidget(new QLabel(QStringLiteral("Mes  ")), 0, 0);
-    selectors->addWidget(ComboMonthBudget, 0, 1, 1, 2);
+    selectors->addWidget(m_monthCombo, 0, 1, 1, 2);
     selectors->addWidget(new QLabel(QStringLiteral("Año ")), 1, 0);
-    selectors->addWidget(ComboYearBudget, 1, 1, 1, 2);
-    CheckBud = new QCheckBox(QStringLiteral("Otro periodo"));
-    CheckBud->setObjectName(QStringLiteral("CheckBud"));
-    selectors->addWidget(CheckBud, 2, 0, 1, 3);
-    EditD_Bud = new DateEdit(m_session.prompts());
-    EditD_Bud->setObjectName(QStringLiteral("EditD_Bud"));
-    EditDF_Bud = new DateEdit(m_session.prompts());
-    EditDF_Bud->setObjectName(QStringLiteral("EditDF_Bud"));
-    btnBudgetDebut = new QToolButton;
-    btnBudgetDebut->setObjectName(QStringLiteral("btnBudgetDebut"));
-    btnBudgetFin = new QToolButton;
-    btnBudgetFin->setObjectName(QStringLiteral("btnBudgetFin"));
-    for (QToolButton *b : {btnBudgetDebut, btnBudgetFin}) {
+    selectors->addWidget(m_yearCombo, 1, 1, 1, 2);
+    m_otherPeriodCheck = new QCheckBox(QStringLiteral("Otro periodo"));
+    m_otherPeriodCheck->setObjectName(QStringLiteral("CheckBud"));
+    selectors->addWidget(m_otherPeriodCheck, 2, 0, 1, 3);
+    m_periodStartEdit = new DateEdit(m_session.prompts());
+    m_periodStartEdit->setObjectName(QStringLiteral("EditD_Bud"));
+    m_periodEndEdit = new DateEdit(m_session.prompts());
+    m_periodEndEdit->setObjectName(QStringLiteral("EditDF_Bud"));
+    m_periodStartButton = new QToolButton;
+    m_periodStartButton->setObjectName(QStringLiteral("btnBudgetDebut"));
+    m_periodEndButton = new QToolButton;
+    m_periodEndButton->setObjectName(QStringLiteral("btnBudgetFin"));
+    for (QToolButton *b : {m_periodStartButton, m_periodEndButton}) {
         b->setText(QStringLiteral("…"));
         b->setToolTip(QStringLiteral("Elegir una fecha"));
     }
     selectors->addWidget(new QLabel(QStringLiteral("Inicio")), 3, 0);
-    selectors->addWidget(EditD_Bud, 3, 1);
-    selectors->addWidget(btnBudgetDebut, 3, 2);
+    selectors->addWidget(m_periodStartEdit, 3, 1);
+    selectors->addWidget(m_periodStartButton, 3, 2);
     selectors->addWidget(new QLabel(QStringLiteral("Fin")), 4, 0);
-    selectors->addWidget(EditDF_Bud, 4, 1);
-    selectors->addWidget(btnBudgetFin, 4, 2);
+    selectors->addWidget(m_periodEndEdit, 4, 1);
+    selectors->addWidget(m_periodEndButton, 4, 2);
     selectors->setColumnStretch(1, 1);
     ll->addLayout(selectors);
     ll->addSpacing(6);
-    btnBudgetVoir = panelButton("btnBudgetVoir", QStringLiteral("Ver el presupuesto"));
-    btnBudgetModifier = panelButton("btnBudgetModifier", QStringLiteral("Modificar el presupuesto"));
-    btnBudgetImprimer = panelButton("btnBudgetImprimer", QStringLiteral("Imprimir el presupuesto"));
+    m_resultButton = panelButton("btnBudgetVoir", QStringLiteral("Ver el presupuesto"));
+    m_linesButton = panelButton("btnBudgetModifier", QStringLiteral("Modificar el presupuesto"));
+    m_printButton = panelButton("btnBudgetImprimer", QStringLiteral("Imprimir el presupuesto"));
     auto *group = new QButtonGroup(left);
-    for (QPushButton *b : {btnBudgetVoir, btnBudgetModifier}) {
+    for (QPushButton *b : {m_resultButton, m_linesButton}) {
         b->setCheckable(true);
         group->addButton(b);
         ll->addWidget(b);
     }
-    ll->addWidget(btnBudgetImprimer);
-    more = new QToolButton;
-    more->setObjectName(QStringLiteral("SpeedBPopBudget"));
-    more->setProperty("tag", 7);
-    more->setText(QStringLiteral("Más opciones"));
-    more->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    more->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    more->setMinimumHeight(28);
+    ll->addWidget(m_printButton);
+    m_moreButton = new QToolButton;
+    m_moreButton->setObjectName(QStringLiteral("SpeedBPopBudget"));
+    m_moreButton->setProperty("tag", 7);
+    m_moreButton->setText(QStringLiteral("Más opciones"));
+    m_moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_moreButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_moreButton->setMinimumHeight(28);
     ll->addSpacing(4);
-    ll->addWidget(more);
+    ll->addWidget(m_moreButton);
     ll->addStretch(1);
 
     // The result tab: the title and the grid.
-    TabBud_Bud = new QWidget;
-    TabBud_Bud->setObjectName(QStringLiteral("TabBud_Bud"));
-    auto *rl = new QVBoxLayout(TabBud_Bud);
+    m_resultTab = new QWidget;
+    m_resultTab->setObjectName(QStringLiteral("TabBud_Bud"));
+    auto *rl = new QVBoxLayout(m_resultTab);
     rl->setContentsMargins(0, 0, 0, 0);
     rl->setSpacing(0);
-    LabelPeriodeBudget = new QLabel(QStringLiteral("Estado del presupuesto en curso"));
-    LabelPeriodeBudget->setObjectName(QStringLiteral("LabelPeriodeBudget"));
-    LabelPeriodeBudget->setAutoFillBackground(true);
-    LabelPeriodeBudget->setStyleSheet(QStringLiteral(
+    m_captionLabel = new QLabel(QStringLiteral("Estado del presupuesto en curso"));
+    m_captionLabel->setObjectName(QStringLiteral("LabelPeriodeBudget"));
+    m_captionLabel->setAutoFillBackground(true);
+    m_captionLabel->setStyleSheet(QStringLiteral(
         "#LabelPeriodeBudget { background: white; color: #1F4F8A; border: 1px solid #C9D3DF; padding: 4px 8px; }"));
-    QFont lf = LabelPeriodeBudget->font();
+    QFont lf = m_captionLabel->font();
     lf.setBold(true);
-    LabelPeriodeBudget->setFont(lf);
-    LabelPeriodeBudget->setFixedHeight(50);
-    rl->addWidget(LabelPeriodeBudget);
-    table = new BudgetTableModel(this);
-    GridBudget = new QTableView;
-    GridBudget->setObjectName(QStringLiteral("GridBudget"));
-    GridBudget->setModel(table);
-    GridBudget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridBudget->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridBudget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridBudget->setWordWrap(false);
-    GridBudget->setShowGrid(true);
-    GridBudget->verticalHeader()->hide();
-    GridBudget->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    GridBudget->verticalHeader()->setDefaultSectionSize(qMax(19, GridBudget->fontMetrics().height() + 5));
-    QHeaderView *h = GridBudget->horizontalHeader();
+    m_captionLabel->setFont(lf);
+    m_captionLabel->setFixedHeight(50);
+    rl->addWidget(m_captionLabel);
+    m_resultModel = new BudgetTableModel(this);
+    m_resultGrid = new QTableView;
+    m_resultGrid->setObjectName(QStringLiteral("GridBudget"));
+    m_resultGrid->setModel(m_resultModel);
+    m_resultGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_resultGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_resultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_resultGrid->setWordWrap(false);
+    m_resultGrid->setShowGrid(true);
+    m_resultGrid->verticalHeader()->hide();
+    m_resultGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_resultGrid->verticalHeader()->setDefaultSectionSize(qMax(19, m_resultGrid->fontMetrics().height() + 5));
+    QHeaderView *h = m_resultGrid->horizontalHeader();
     h->setHighlightSections(false);
     h->setStretchLastSection(false);
     QFont hf = h->font();
@@ -204,12 +201,12 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
         h->resizeSection(c, widths[c]);
     h->setSectionResizeMode(0, QHeaderView::Stretch);
     h->setSectionResizeMode(1, QHeaderView::Stretch);
-    rl->addWidget(GridBudget, 1);
+    rl->addWidget(m_resultGrid, 1);
 
     // The editing tab: the income lines, then the expense lines, each with its commands.
-    TabBud_Add = new QWidget;
-    TabBud_Add->setObjectName(QStringLiteral("TabBud_Add"));
-    auto *split = new QSplitter(Qt::Vertical, TabBud_Add);
+    m_linesTab = new QWidget;
+    m_linesTab->setObjectName(QStringLiteral("TabBud_Add"));
+    auto *split = new QSplitter(Qt::Vertical, m_linesTab);
     split->setChildrenCollapsible(false);
     const struct { int kind; const char *names[5]; const char16_t *captions[5]; const char16_t *title; } sides[] = {
         {1, {"btnBudgetRevenusAjouter", "btnBudgetRevenusDupliquer", "btnBudgetRevenusModifier", "btnBudgetRevenusSupprimer",
@@ -234,7 +231,7 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
             auto *b = new QPushButton(QString::fromUtf16(side.captions[i]));
             b->setObjectName(QString::fromLatin1(side.names[i]));
             b->setFocusPolicy(Qt::TabFocus);
-            lineButtons[side.kind][i] = b;
+            m_lineButtons[side.kind][i] = b;
             bar->addWidget(b);
         }
         bar->addStretch(1);
@@ -242,21 +239,21 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
         l->addWidget(linesGrid(side.kind), 1);
         split->addWidget(w);
     }
-    auto *al = new QVBoxLayout(TabBud_Add);
+    auto *al = new QVBoxLayout(m_linesTab);
     al->setContentsMargins(0, 0, 0, 0);
     al->addWidget(split);
 
-    PageControlBud = new QStackedWidget;
-    PageControlBud->setObjectName(QStringLiteral("PageControlBud"));
-    PageControlBud->addWidget(TabBud_Bud);
-    PageControlBud->addWidget(TabBud_Add);
+    m_tabs = new QStackedWidget;
+    m_tabs->setObjectName(QStringLiteral("PageControlBud"));
+    m_tabs->addWidget(m_resultTab);
+    m_tabs->addWidget(m_linesTab);
 
     auto *content = new QWidget;
     auto *cl = new QHBoxLayout(content);
     cl->setContentsMargins(0, 0, 0, 0);
     cl->setSpacing(6);
     cl->addWidget(left);
-    cl->addWidget(PageControlBud, 1);
+    cl->addWidget(m_tabs, 1);
 
     applyPeriodSelection(currentPeriodSelection());
     return content;
@@ -265,57 +262,55 @@ QWidget *BudgetPage::buildPage(QTableView *income, QTableView *expense)
 void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pageButton, QAction *print,
                                QAction *toBudget)
 {
-    m_page = page;
-    m_pages = pages;
-
     // "Más opciones" of the result tab.
-    popup = new QMenu(m_window);
-    popup->setObjectName(QStringLiteral("mnupopPresupuesto"));
-    actMulti = popup->addAction(QStringLiteral("Varias cuentas"));
-    actMulti->setObjectName(QStringLiteral("SC_MultiCPT_Budget"));
-    actCopy = popup->addAction(QStringLiteral("Copiar"));
-    actCopy->setObjectName(QStringLiteral("dxBarButton17"));
-    actCopy->setToolTip(QStringLiteral("Copiar presupuesto al portapapeles"));
-    actCopy->setStatusTip(actCopy->toolTip());
-    actExportText = popup->addAction(QStringLiteral("Exportar a formato texto o CSV"));
-    actExportText->setObjectName(QStringLiteral("dxBarButton15"));
-    actExportHtml = popup->addAction(QStringLiteral("Exportar a formato HTML"));
-    actExportHtml->setObjectName(QStringLiteral("dxBarButton16"));
-    connect(actExportText, &QAction::triggered, this, [this] { exportBudgetText(m_window, m_workspace, table->rows()); });
-    connect(actExportHtml, &QAction::triggered, this, [this] {
-        exportBudgetHtml(m_window, m_workspace, m_session.fileName(), table->rows(), m_caption);
+    m_resultMenu = new QMenu(m_window);
+    m_resultMenu->setObjectName(QStringLiteral("mnupopPresupuesto"));
+    m_multiAccountAction = m_resultMenu->addAction(QStringLiteral("Varias cuentas"));
+    m_multiAccountAction->setObjectName(QStringLiteral("SC_MultiCPT_Budget"));
+    connect(m_multiAccountAction, &QAction::triggered, this, &BudgetPage::multiAccountWanted);
+    m_copyAction = m_resultMenu->addAction(QStringLiteral("Copiar"));
+    m_copyAction->setObjectName(QStringLiteral("dxBarButton17"));
+    m_copyAction->setToolTip(QStringLiteral("Copiar presupuesto al portapapeles"));
+    m_copyAction->setStatusTip(m_copyAction->toolTip());
+    m_exportTextAction = m_resultMenu->addAction(QStringLiteral("Exportar a formato texto o CSV"));
+    m_exportTextAction->setObjectName(QStringLiteral("dxBarButton15"));
+    m_exportHtmlAction = m_resultMenu->addAction(QStringLiteral("Exportar a formato HTML"));
+    m_exportHtmlAction->setObjectName(QStringLiteral("dxBarButton16"));
+    connect(m_exportTextAction, &QAction::triggered, this, [this] { exportBudgetText(m_window, m_workspace, m_resultModel->rows()); });
+    connect(m_exportHtmlAction, &QAction::triggered, this, [this] {
+        exportBudgetHtml(m_window, m_workspace, m_session.fileName(), m_resultModel->rows(), m_caption);
     });
-    popup->addAction(print);
-    connect(actCopy, &QAction::triggered, this, [this] { copyToClipboard(); });
-    connect(more, &QToolButton::clicked, this, [this] {
-        if (PageControlBud->currentWidget() == TabBud_Bud)
-            popup->exec(QCursor::pos());
+    m_resultMenu->addAction(print);
+    connect(m_copyAction, &QAction::triggered, this, [this] { copyToClipboard(); });
+    connect(m_moreButton, &QToolButton::clicked, this, [this] {
+        if (m_tabs->currentWidget() == m_resultTab)
+            m_resultMenu->exec(QCursor::pos());
     });
     const auto followPrint = [this, print] {
-        btnBudgetImprimer->setVisible(print->isVisible());
-        btnBudgetImprimer->setEnabled(print->isEnabled());
+        m_printButton->setVisible(print->isVisible());
+        m_printButton->setEnabled(print->isEnabled());
     };
     followPrint();
     connect(print, &QAction::changed, this, followPrint);
-    connect(btnBudgetImprimer, &QPushButton::clicked, print, &QAction::trigger);
+    connect(m_printButton, &QPushButton::clicked, print, &QAction::trigger);
     new PagePrinter(page, [this] { printBudget(); });
 
     // The period.
-    connect(ComboMonthBudget, &QComboBox::activated, this, [this] { periodListClicked(); });
-    connect(ComboYearBudget, &QComboBox::activated, this, [this] { periodListClicked(); });
-    connect(CheckBud, &QCheckBox::clicked, this, [this] { checkBudClicked(); });
-    for (DateEdit *e : {EditD_Bud, EditDF_Bud})
+    connect(m_monthCombo, &QComboBox::activated, this, [this] { periodListClicked(); });
+    connect(m_yearCombo, &QComboBox::activated, this, [this] { periodListClicked(); });
+    connect(m_otherPeriodCheck, &QCheckBox::clicked, this, [this] { otherPeriodClicked(); });
+    for (DateEdit *e : {m_periodStartEdit, m_periodEndEdit})
         connect(e, &QLineEdit::editingFinished, this, [this, e] {
             if (!e->text().isEmpty())
                 refresh();
         });
     // A double click on a date edit opens the picker as its button does.
-    EditD_Bud->installEventFilter(this);
-    EditDF_Bud->installEventFilter(this);
-    connect(btnBudgetDebut, &QToolButton::clicked, this, [this] { pickPeriodDate(EditD_Bud, EditDF_Bud); });
-    connect(btnBudgetFin, &QToolButton::clicked, this, [this] { pickPeriodDate(EditDF_Bud, EditD_Bud); });
-    connect(btnBudgetVoir, &QPushButton::clicked, this, [this] { showResultTab(); });
-    connect(btnBudgetModifier, &QPushButton::clicked, this, [this] { showLinesTab(); });
+    m_periodStartEdit->installEventFilter(this);
+    m_periodEndEdit->installEventFilter(this);
+    connect(m_periodStartButton, &QToolButton::clicked, this, [this] { pickPeriodDate(m_periodStartEdit, m_periodEndEdit); });
+    connect(m_periodEndButton, &QToolButton::clicked, this, [this] { pickPeriodDate(m_periodEndEdit, m_periodStartEdit); });
+    connect(m_resultButton, &QPushButton::clicked, this, [this] { showResultTab(); });
+    connect(m_linesButton, &QPushButton::clicked, this, [this] { showLinesTab(); });
 
     // The line commands: buttons, the grids' pop-up menus (F2, F3 and F4 while a grid has the focus), double click.
     const char16_t *popupCaptions[5] = {u"Añadir", u"Duplicar", u"Modificar", u"Eliminar", u"Ver las operaciones"};
@@ -326,7 +321,7 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
         QTableView *grid = linesGrid(kind);
         auto *menu = new QMenu(m_window);
         menu->setObjectName(QString::fromLatin1(kind == 1 ? "mnupopPresuIng" : "mnupopPresuGas"));
-        (kind == 1 ? incomePopup : expensePopup) = menu;
+        (kind == 1 ? m_incomeMenu : m_expenseMenu) = menu;
         for (int i = 0; i < 5; ++i) {
             auto *a = new QAction(QString::fromUtf16(popupCaptions[i]), grid);
             if (keys[i]) {
@@ -336,8 +331,8 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
             }
             const auto handler = handlers[i];
             connect(a, &QAction::triggered, this, [this, handler, kind] { (this->*handler)(kind); });
-            connect(lineButtons[kind][i], &QPushButton::clicked, this, [this, handler, kind] { (this->*handler)(kind); });
-            lineActions[kind][i] = a;
+            connect(m_lineButtons[kind][i], &QPushButton::clicked, this, [this, handler, kind] { (this->*handler)(kind); });
+            m_lineActions[kind][i] = a;
             if (i == 4)
                 menu->addSeparator();
             menu->addAction(a);
@@ -366,19 +361,7 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     connect(toBudget, &QAction::triggered, this, [this] { addFromOperation(); });
 
     // Entering the page (by its button or from elsewhere) computes the result.
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (m_pages->widget(index) != m_page)
-            return;
-        m_entered = true;
-        QTimer::singleShot(0, this, [this] { m_entered = false; });
-        refresh();
-    });
-    if (pageButton)
-        connect(pageButton, &QAction::triggered, this, [this] {
-            if (!m_entered && isShown())
-                refresh();
-            m_entered = false;
-        });
+    watchEntry(page, pages, pageButton, [this] { refresh(); });
     // The account's changes show while the page is up.
     connect(&m_session, &AccountSession::opened, this, [this] {
         m_lastWarning.clear();
@@ -403,47 +386,47 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
 
 void BudgetPage::applyPeriodSelection(const PeriodSelection &s)
 {
-    ComboMonthBudget->setCurrentIndex(s.MonthIndex);
-    ComboYearBudget->setCurrentIndex(s.YearIndex);
-    CheckBud->setChecked(false);
-    checkBudClicked();
-    EditD_Bud->clear();
-    EditDF_Bud->clear();
-    if (PageControlBud)
+    m_monthCombo->setCurrentIndex(s.MonthIndex);
+    m_yearCombo->setCurrentIndex(s.YearIndex);
+    m_otherPeriodCheck->setChecked(false);
+    otherPeriodClicked();
+    m_periodStartEdit->clear();
+    m_periodEndEdit->clear();
+    if (m_tabs)
         showResultTab();
 }
 
 BudgetPeriodChoice BudgetPage::periodChoice() const
 {
     BudgetPeriodChoice c;
-    c.monthIndex = ComboMonthBudget->currentIndex();
-    c.monthText = ComboMonthBudget->currentText();
-    c.yearText = ComboYearBudget->currentText();
-    c.otherPeriod = CheckBud->isChecked();
-    c.start = EditD_Bud->text();
-    c.end = EditDF_Bud->text();
+    c.monthIndex = m_monthCombo->currentIndex();
+    c.monthText = m_monthCombo->currentText();
+    c.yearText = m_yearCombo->currentText();
+    c.otherPeriod = m_otherPeriodCheck->isChecked();
+    c.start = m_periodStartEdit->text();
+    c.end = m_periodEndEdit->text();
     return c;
 }
 
 void BudgetPage::periodListClicked()
 {
-    CheckBud->setChecked(false);
-    checkBudClicked();
+    m_otherPeriodCheck->setChecked(false);
+    otherPeriodClicked();
 }
 
-void BudgetPage::checkBudClicked()
+void BudgetPage::otherPeriodClicked()
 {
-    const bool on = CheckBud->isChecked();
-    for (DateEdit *e : {EditD_Bud, EditDF_Bud})
+    const bool on = m_otherPeriodCheck->isChecked();
+    for (DateEdit *e : {m_periodStartEdit, m_periodEndEdit})
         e->setEnabled(on);
     refresh();
 }
 
 bool BudgetPage::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick && (watched == EditD_Bud || watched == EditDF_Bud)) {
-        const bool start = watched == EditD_Bud;
-        pickPeriodDate(start ? EditD_Bud : EditDF_Bud, start ? EditDF_Bud : EditD_Bud);
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_periodStartEdit || watched == m_periodEndEdit)) {
+        const bool start = watched == m_periodStartEdit;
+        pickPeriodDate(start ? m_periodStartEdit : m_periodEndEdit, start ? m_periodEndEdit : m_periodStartEdit);
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -451,7 +434,7 @@ bool BudgetPage::eventFilter(QObject *watched, QEvent *event)
 
 void BudgetPage::pickPeriodDate(DateEdit *edit, DateEdit *other)
 {
-    if (!CheckBud->isChecked())
+    if (!m_otherPeriodCheck->isChecked())
         return;
     if (PickDate(edit, edit) && !other->text().isEmpty())
         refresh();
@@ -461,7 +444,7 @@ void BudgetPage::pickPeriodDate(DateEdit *edit, DateEdit *other)
 
 void BudgetPage::initGrid()
 {
-    table->clear();
+    m_resultModel->clear();
 }
 
 void BudgetPage::refresh()
@@ -471,7 +454,7 @@ void BudgetPage::refresh()
     m_refreshing = true;
     struct Guard { bool &flag; ~Guard() { flag = false; } } guard{m_refreshing};
     initGrid();
-    table->setTotalRowColor(QColor(0xE6, 0xE6, 0xE6));
+    m_resultModel->setTotalRowColor(QColor(0xE6, 0xE6, 0xE6));
     if (!m_session.isOpen())
         return;
     const BudgetPeriodChoice choice = periodChoice();
@@ -489,14 +472,14 @@ void BudgetPage::refresh()
     if (source && source->accountCount() > 1) {
         m_caption = source->accountText() + QLatin1Char('\r') + QStringLiteral("Desde el presupuesto de la cuenta: ")
                     + account + QLatin1Char('\r') + state;
-        LabelPeriodeBudget->setFixedHeight(70);
+        m_captionLabel->setFixedHeight(70);
     } else {
         m_caption = account + QLatin1Char('\r') + state;
-        LabelPeriodeBudget->setFixedHeight(50);
+        m_captionLabel->setFixedHeight(50);
     }
-    LabelPeriodeBudget->setText(shownCaption(m_caption));
+    m_captionLabel->setText(shownCaption(m_caption));
     const BudgetEvaluation e = evaluateBudget(operations, a.Budgets, period, Dates::today());
-    table->setRows(buildBudgetTable(e.rows, m_workspace.options.Ok_AfficheCat, m_session.account().currencySymbol()).rows);
+    m_resultModel->setRows(buildBudgetTable(e.rows, m_workspace.options.Ok_AfficheCat, m_session.account().currencySymbol()).rows);
     if (e.hasWarnings()) {
         // Said once for the same faults, not at every refresh.
         QString text = kBudgetFailureMessage + QStringLiteral("\n\nNo se han tenido en cuenta:\n- ")
@@ -525,20 +508,20 @@ QString BudgetPage::alertText(bool detail) const
 
 void BudgetPage::copyToClipboard()
 {
-    QGuiApplication::clipboard()->setText(budgetClipboardText(m_caption, table->rows()));
+    QGuiApplication::clipboard()->setText(budgetClipboardText(m_caption, m_resultModel->rows()));
     m_session.prompts().showMessage(kBudgetCopiedMessage, mtInformation, mbOK);
 }
 
 void BudgetPage::showResultTab()
 {
-    PageControlBud->setCurrentWidget(TabBud_Bud);
-    btnBudgetVoir->setChecked(true);
+    m_tabs->setCurrentWidget(m_resultTab);
+    m_resultButton->setChecked(true);
 }
 
 void BudgetPage::showLinesTab()
 {
-    PageControlBud->setCurrentWidget(TabBud_Add);
-    btnBudgetModifier->setChecked(true);
+    m_tabs->setCurrentWidget(m_linesTab);
+    m_linesButton->setChecked(true);
     updateCommands();
 }
 
@@ -570,14 +553,14 @@ void BudgetPage::updateCommands()
         const bool has = open && selectedLine(kind);
         for (int i = 0; i < 5; ++i) {
             const bool on = i == 0 ? open : (i == 4 ? open : has);
-            if (lineButtons[kind][i])
-                lineButtons[kind][i]->setEnabled(on);
-            if (lineActions[kind][i])
-                lineActions[kind][i]->setEnabled(on);
+            if (m_lineButtons[kind][i])
+                m_lineButtons[kind][i]->setEnabled(on);
+            if (m_lineActions[kind][i])
+                m_lineActions[kind][i]->setEnabled(on);
         }
     }
-    if (actCopy)
-        actCopy->setEnabled(open);
+    if (m_copyAction)
+        m_copyAction->setEnabled(open);
 }
 
 bool BudgetPage::runDialog(const QString &title, BudgetLineFields &fields)
@@ -609,7 +592,7 @@ void BudgetPage::clearLines()
     m_incomeModel->refreshHeadings();
     m_expenseModel->refreshHeadings();
     initGrid();
-    LabelPeriodeBudget->setText(QStringLiteral("Estado del presupuesto en curso"));
+    m_captionLabel->setText(QStringLiteral("Estado del presupuesto en curso"));
     m_caption.clear();
     updateCommands();
 }
@@ -630,19 +613,7 @@ void BudgetPage::addLine(int kind)
 {
     if (!m_session.isOpen())
         return;
-    BudgetLineFields f = newBudgetLineFields();
-    if (!runDialog(budgetAddTitle(kind), f))
-        return;
-    BudgetLineList &lines = m_session.account().Budgets;
-    if (findDuplicateBudgetLine(lines, f, kind)) {
-        m_session.prompts().messageDialog(kBudgetLineExists, mtInformation, mbOK);
-        return;
-    }
-    auto *b = new BudgetLine;
-    b->OperationType = quint8(kind == 1 ? 1 : 0);
-    storeBudgetLine(f, checkBudgetLineFields(f), *b);
-    lines.append(b);
-    linesChanged(b);
+    addLineThroughDialog(budgetAddTitle(kind), newBudgetLineFields(), kind);
 }
 
 void BudgetPage::duplicateLine(int kind)
@@ -650,8 +621,12 @@ void BudgetPage::duplicateLine(int kind)
     const BudgetLine *line = m_session.isOpen() ? selectedLine(kind) : nullptr;
     if (!line)
         return;
-    BudgetLineFields f = budgetLineFieldsFrom(*line);
-    if (!runDialog(budgetDuplicateTitle(kind), f))
+    addLineThroughDialog(budgetDuplicateTitle(kind), budgetLineFieldsFrom(*line), kind);
+}
+
+void BudgetPage::addLineThroughDialog(const QString &title, BudgetLineFields f, int kind)
+{
+    if (!runDialog(title, f))
         return;
     BudgetLineList &lines = m_session.account().Budgets;
     if (findDuplicateBudgetLine(lines, f, kind)) {
@@ -755,7 +730,7 @@ void BudgetPage::printBudget()
     if (!m_session.isOpen())
         return;
     QList<QStringList> rows;
-    const QList<BudgetTableRow> &shown = table->rows();
+    const QList<BudgetTableRow> &shown = m_resultModel->rows();
     for (qsizetype r = 1; r < shown.size(); ++r) {
         QStringList cells;
         for (const QString &c : shown.at(r).cells)
@@ -763,6 +738,6 @@ void BudgetPage::printBudget()
         rows << cells;
     }
     // The label as it was set, its parts still separated by carriage returns.
-    const QString label = m_caption.isEmpty() ? LabelPeriodeBudget->text() : m_caption;
+    const QString label = m_caption.isEmpty() ? m_captionLabel->text() : m_caption;
     runPrintout(m_session.prompts(), m_window, printing::BudgetPrintout(label, std::move(rows)));
 }

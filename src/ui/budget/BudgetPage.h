@@ -4,8 +4,8 @@
 // budget overrun text of the alerts and "Añadir al presupuesto" of the register.
 
 #include "BudgetPeriod.h"
+#include "CommandPage.h"
 
-#include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -41,11 +41,10 @@ struct BudgetLineFilter
     QString subcategory;
 };
 
-class BudgetPage : public QObject
+class BudgetPage : public CommandPage
 {
     Q_OBJECT
 public:
-    // `window`: the main window, parent of the page's dialogs and menus.
     BudgetPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window);
 
     // The page's content around the two line grids (income lines, expense lines).
@@ -89,50 +88,24 @@ public:
     void updateCommands();
     // The caption of the result's title (parts separated by a bare CR).
     QString caption() const { return m_caption; }
+    // The result as the grid shows it.
+    const BudgetTableModel *resultModel() const { return m_resultModel; }
 
     // Whether the register's filter window is shown ("Ver las operaciones" then does nothing).
     std::function<bool()> isFilterShown;
-
-    QComboBox *ComboMonthBudget = nullptr;
-    QComboBox *ComboYearBudget = nullptr;
-    QCheckBox *CheckBud = nullptr;
-    DateEdit *EditD_Bud = nullptr;
-    DateEdit *EditDF_Bud = nullptr;
-    QToolButton *btnBudgetDebut = nullptr;
-    QToolButton *btnBudgetFin = nullptr;
-    QPushButton *btnBudgetVoir = nullptr;
-    QPushButton *btnBudgetModifier = nullptr;
-    QPushButton *btnBudgetImprimer = nullptr;
-    QToolButton *more = nullptr;
-    QStackedWidget *PageControlBud = nullptr;
-    QWidget *TabBud_Bud = nullptr;
-    QWidget *TabBud_Add = nullptr;
-    QLabel *LabelPeriodeBudget = nullptr;
-    QTableView *GridBudget = nullptr;
-    BudgetTableModel *table = nullptr;
-    QTableView *incomeGrid = nullptr;
-    QTableView *expenseGrid = nullptr;
-    QMenu *popup = nullptr;                 // the budget table's menu
-    QMenu *incomePopup = nullptr;           // the income lines' menu
-    QMenu *expensePopup = nullptr;          // the expense lines' menu
-    QAction *actCopy = nullptr;
-    QAction *actMulti = nullptr;
-    QAction *actExportText = nullptr;
-    QAction *actExportHtml = nullptr;
-    QPushButton *lineButtons[2][5] = {};    // [kind][add, duplicate, modify, delete, operations]
-    QAction *lineActions[2][5] = {};
 
 signals:
     // The budget page must be shown (before "Añadir al presupuesto" opens its dialog).
     void pageWanted();
     // The register must show the operations of a line through its filter window.
     void lineOperationsWanted(const BudgetLineFilter &filter);
+    // "Varias cuentas" of the result's menu: the window that chooses the accounts must open.
+    void multiAccountWanted();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    bool isShown() const;
     // Sorts the account's budget lines and fills the two grids.
     void refreshLineGrids();
     // Empties the grids and the result when the records are emptied.
@@ -141,20 +114,45 @@ private:
     BudgetLinesModel *m_expenseModel = nullptr;
     QTableView *linesGrid(int kind) const;
     bool runDialog(const QString &title, BudgetLineFields &fields);
+    // Runs the dialog on `fields` and adds the line of `kind` it gives, unless
+    // the budget holds the same line already.
+    void addLineThroughDialog(const QString &title, BudgetLineFields fields, int kind);
     void linesChanged(const BudgetLine *select);
     void pickPeriodDate(DateEdit *edit, DateEdit *other);
     void periodListClicked();
-    void checkBudClicked();
+    void otherPeriodClicked();
 
-    AccountSession &m_session;
-    Workspace &m_workspace;
-    RegisterNavigator &m_navigator;
-    QWidget *m_window = nullptr;
-    QWidget *m_page = nullptr;
-    QStackedWidget *m_pages = nullptr;
     QString m_caption;
     QString m_lastWarning;
     std::function<std::unique_ptr<OperationSource>()> m_source;
     bool m_refreshing = false;
-    bool m_entered = false;
+
+    QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_yearCombo = nullptr;
+    QCheckBox *m_otherPeriodCheck = nullptr;
+    DateEdit *m_periodStartEdit = nullptr;
+    DateEdit *m_periodEndEdit = nullptr;
+    QToolButton *m_periodStartButton = nullptr;
+    QToolButton *m_periodEndButton = nullptr;
+    QPushButton *m_resultButton = nullptr;
+    QPushButton *m_linesButton = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QToolButton *m_moreButton = nullptr;
+    QStackedWidget *m_tabs = nullptr;
+    QWidget *m_resultTab = nullptr;
+    QWidget *m_linesTab = nullptr;
+    QLabel *m_captionLabel = nullptr;
+    QTableView *m_resultGrid = nullptr;
+    BudgetTableModel *m_resultModel = nullptr;
+    QTableView *m_incomeGrid = nullptr;
+    QTableView *m_expenseGrid = nullptr;
+    QMenu *m_resultMenu = nullptr;           // the budget table's menu
+    QMenu *m_incomeMenu = nullptr;           // the income lines' menu
+    QMenu *m_expenseMenu = nullptr;          // the expense lines' menu
+    QAction *m_copyAction = nullptr;
+    QAction *m_multiAccountAction = nullptr;
+    QAction *m_exportTextAction = nullptr;
+    QAction *m_exportHtmlAction = nullptr;
+    QPushButton *m_lineButtons[2][5] = {};  // [kind][add, duplicate, modify, delete, operations]
+    QAction *m_lineActions[2][5] = {};
 };

@@ -52,11 +52,8 @@ void MainWindow::accountParametersClick()
     m_session->setModified();
     const ParameterChanges changes = applyParameterFields(user, dialog.fields());
     // Inserted occurrences leave nothing to choose from on the schedules page.
-    if (m_schedulePage && m_schedulePage->showSelected) {
-        if (user.ScheduleInsert)
-            m_schedulePage->showSelected->setChecked(false);
-        m_schedulePage->showSelected->setEnabled(!user.ScheduleInsert);
-    }
+    if (m_schedulePage)
+        m_schedulePage->setDueOperationsInserted(user.ScheduleInsert);
     m_session->notifyOperationsChanged(currentOperation());
     // The lists by group show the change at once.
     if (changes.groupChanged && m_session->save())

@@ -21,7 +21,7 @@ void MainWindow::buildBudgetCommands()
             [this](const BudgetLineFilter &line) { filterRegisterOnBudgetLine(line); });
     m_budgetPage->buildCommands(pageWidget(MainPage::Budget), m_pages, m_pageActions.value(MainPage::Budget),
                                 Action(QStringLiteral("FilePrint")), Action(QStringLiteral("RecordToBudget")));
-    connect(m_budgetPage->actMulti, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
+    connect(m_budgetPage, &BudgetPage::multiAccountWanted, this, &MainWindow::showMultiAccountWindow);
 }
 
 void MainWindow::filterRegisterOnBudgetLine(const BudgetLineFilter &line)

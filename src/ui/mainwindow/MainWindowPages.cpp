@@ -112,7 +112,7 @@ QWidget *MainWindow::buildSchedulesPage()
 {
     // The page owns its model; the commands, the details and the due list go around the two grids.
     m_schedulePage = new SchedulesPage(*m_session, m_workspace, *m_registerPage, this);
-    QTableView *grid = listGrid(m_schedulePage->model, "GrilleEcheancier");
+    QTableView *grid = listGrid(m_schedulePage->scheduleModel(), "GrilleEcheancier");
     QTableView *due = listGrid(m_session->dueOccurrences(), "ListViewEcheIns");
     for (int c = 5; c < m_session->dueOccurrences()->columnCount(); ++c)
         due->setColumnHidden(c, true);

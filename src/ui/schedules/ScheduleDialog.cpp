@@ -36,11 +36,6 @@
 
 namespace {
 
-bool reasonIsLeaving(Qt::FocusReason reason)
-{
-    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
-}
-
 // Replaces the items of an editable combo (sorted) and keeps what it shows.
 void setItemsKeepingText(QComboBox *combo, const QStringList &items)
 {
@@ -79,9 +74,9 @@ QFrame *separator()
 } // namespace
 
 ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(workspace.dataFolder),
-      m_settings(workspace.settings), m_categories(workspace.categories), m_accounts(workspace.accounts),
-      m_entryCombos(workspace, &session)
+    : DatedLineDialog(session.prompts(), workspace, &session, parent), m_session(session), m_account(session.account()),
+      m_dataPath(workspace.dataFolder), m_settings(workspace.settings), m_categoryTree(workspace.categories),
+      m_accounts(workspace.accounts)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
     setWindowTitle(kScheduleAddTitle);
@@ -91,7 +86,7 @@ ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspa
     formCreate();
     // Loaded: the state of "Actualizar la cuenta al cerrar" kept from the last time.
     if (m_settings)
-        CheckActualise->setChecked(m_settings->readValueDef(kUpdateAccountSetting, CheckActualise->isChecked()).toBool());
+        m_updateAccountCheck->setChecked(m_settings->readValueDef(kUpdateAccountSetting, m_updateAccountCheck->isChecked()).toBool());
     // The keys and the wheel of the fields go through eventFilter.
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
@@ -100,125 +95,110 @@ ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspa
 ScheduleDialog::~ScheduleDialog()
 {
     if (m_settings)
-        m_settings->writeValue(kUpdateAccountSetting, CheckActualise->isChecked());
+        m_settings->writeValue(kUpdateAccountSetting, m_updateAccountCheck->isChecked());
 }
 
 void ScheduleDialog::buildControls()
 {
     setFormVistaFont(this);
 
-    EditDebut = new AlignedDateEdit(m_session.prompts());
-    EditDebut->setObjectName(QStringLiteral("EditDebut"));
-    EditFin = new AlignedDateEdit(m_session.prompts());
-    EditFin->setObjectName(QStringLiteral("EditFin"));
+    m_startEdit = new AlignedDateEdit(m_session.prompts());
+    m_startEdit->setObjectName(QStringLiteral("EditDebut"));
+    m_endEdit = new AlignedDateEdit(m_session.prompts());
+    m_endEdit->setObjectName(QStringLiteral("EditFin"));
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
-    for (AlignedDateEdit *e : {EditDebut, EditFin}) {
+    for (AlignedDateEdit *e : {m_startEdit, m_endEdit}) {
         e->setAlignmentMode(Qt::AlignRight);
         e->setMaxLength(10);
         e->setFixedWidth(dateWidth);
     }
-    Speed_D1 = createDatePickerButton(EditDebut, this);
-    Speed_D1->setObjectName(QStringLiteral("Speed_D1"));
-    Speed_D2 = createDatePickerButton(EditFin, this);
-    Speed_D2->setObjectName(QStringLiteral("Speed_D2"));
+    m_startPickButton = createDatePickerButton(m_startEdit, this);
+    m_startPickButton->setObjectName(QStringLiteral("Speed_D1"));
+    m_endPickButton = createDatePickerButton(m_endEdit, this);
+    m_endPickButton->setObjectName(QStringLiteral("Speed_D2"));
 
-    ComboPeriode = listCombo("ComboPeriode");
-    ComboPeriode->addItems(schedulePeriodNames());
-    ComboPeriode->setMaxVisibleItems(10);
-    ComboType = listCombo("ComboType");
-    ComboType->setMaxVisibleItems(16);
-    ComboTier = entryCombo("ComboTier", 50);
-    ComboCat = entryCombo("ComboCat", 30);
-    ComboScat = entryCombo("ComboScat", 30);
-    EditNote = new AlignedEdit(m_session.prompts());
-    EditNote->setObjectName(QStringLiteral("EditNote"));
-    EditNote->setMaxLength(100);
-    ComboLinkedAccount = listCombo("ComboLiaison");
+    m_periodCombo = listCombo("ComboPeriode");
+    m_periodCombo->addItems(schedulePeriodNames());
+    m_periodCombo->setMaxVisibleItems(10);
+    m_typeCombo = listCombo("ComboType");
+    m_typeCombo->setMaxVisibleItems(16);
+    m_payeeCombo = entryCombo("ComboTier", 50);
+    m_categoryCombo = entryCombo("ComboCat", 30);
+    m_subcategoryCombo = entryCombo("ComboScat", 30);
+    m_noteEdit = new AlignedEdit(m_session.prompts());
+    m_noteEdit->setObjectName(QStringLiteral("EditNote"));
+    m_noteEdit->setMaxLength(100);
+    m_linkedAccountCombo = listCombo("ComboLiaison");
     // Leaving it writes two decimals, and a text that is no amount becomes "0,00".
-    EditAmount = new UnsignedAmountEdit(m_session.prompts(), scheduleAmountOnExit, true);
-    EditAmount->setObjectName(QStringLiteral("EditMontant"));
-    EditAmount->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
-    SpeedB_Calc = createCalculatorButton(EditAmount, false, this);
-    SpeedB_Calc->setObjectName(QStringLiteral("SpeedB_Calc"));
-    ComboDebCred = listCombo("ComboDebCred");
-    ComboDebCred->addItems({kDirectionGasto, kDirectionIngreso});
-    ComboDebCred->setCurrentIndex(0);
-    CheckPrev = new QCheckBox(QStringLiteral("Insertar este vencimiento hasta la fecha límite"));
-    CheckPrev->setObjectName(QStringLiteral("CheckPrev"));
-    CheckActualise = new QCheckBox(QStringLiteral("Actualizar la cuenta al cerrar"));
-    CheckActualise->setObjectName(QStringLiteral("CheckActualise"));
-    CheckActualise->setChecked(true);
-    ButtonOk = new QPushButton(QStringLiteral("&Aceptar"));
-    ButtonOk->setObjectName(QStringLiteral("ButtonValider"));
-    ButtonOk->setDefault(true);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"));
-    ButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
-    for (QPushButton *b : {ButtonOk, ButtonCancel}) {
-        b->setMinimumWidth(96);
-        b->setMinimumHeight(28);
-        // A click leaves the field where it is: OK runs its exit itself, Cancel adds nothing to the lists.
-        b->setFocusPolicy(Qt::TabFocus);
-    }
-    installComboCapitalize(ComboTier);
-    installComboCapitalize(ComboCat);
-    installComboCapitalize(ComboScat);
+    m_amountEdit = new UnsignedAmountEdit(m_session.prompts(), scheduleAmountOnExit, true);
+    m_amountEdit->setObjectName(QStringLiteral("EditMontant"));
+    m_amountEdit->setFixedWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 16);
+    m_calculatorButton = createCalculatorButton(m_amountEdit, false, this);
+    m_calculatorButton->setObjectName(QStringLiteral("SpeedB_Calc"));
+    m_directionCombo = listCombo("ComboDebCred");
+    m_directionCombo->addItems({kDirectionGasto, kDirectionIngreso});
+    m_directionCombo->setCurrentIndex(0);
+    m_insertUntilEndCheck = new QCheckBox(QStringLiteral("Insertar este vencimiento hasta la fecha límite"));
+    m_insertUntilEndCheck->setObjectName(QStringLiteral("CheckPrev"));
+    m_updateAccountCheck = new QCheckBox(QStringLiteral("Actualizar la cuenta al cerrar"));
+    m_updateAccountCheck->setObjectName(QStringLiteral("CheckActualise"));
+    m_updateAccountCheck->setChecked(true);
+    m_okButton = closingButton(QStringLiteral("&Aceptar"), "ButtonValider");
+    m_okButton->setDefault(true);
+    m_cancelButton = closingButton(QStringLiteral("&Cancelar"), "ButtonCancel");
+    installComboCapitalize(m_payeeCombo);
+    installComboCapitalize(m_categoryCombo);
+    installComboCapitalize(m_subcategoryCombo);
 
     const int wide = fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22;
-    for (QComboBox *c : {ComboType, ComboTier, ComboCat, ComboScat, ComboLinkedAccount})
+    for (QComboBox *c : {m_typeCombo, m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_linkedAccountCombo})
         c->setMinimumWidth(wide);
-    ComboPeriode->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trimestral")) + 48);
-    ComboDebCred->setMinimumWidth(fontMetrics().horizontalAdvance(kDirectionIngreso) + 48);
+    m_periodCombo->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Trimestral")) + 48);
+    m_directionCombo->setMinimumWidth(fontMetrics().horizontalAdvance(kDirectionIngreso) + 48);
 
     // When: dates and period.
-    auto *when = new QGridLayout;
-    when->setHorizontalSpacing(10);
-    when->setVerticalSpacing(6);
-    when->addWidget(fieldLabel(QStringLiteral("Fecha inicio"), EditDebut), 0, 0);
-    when->addWidget(fieldLabel(QStringLiteral("Fecha fin"), EditFin), 0, 1);
-    when->addWidget(fieldLabel(QStringLiteral("Periodicidad"), ComboPeriode), 0, 2);
-    when->addWidget(fieldWithButton(EditDebut, Speed_D1), 1, 0);
-    when->addWidget(fieldWithButton(EditFin, Speed_D2), 1, 1);
-    when->addWidget(ComboPeriode, 1, 2);
+    QGridLayout *when = datesGrid(QStringLiteral("Fecha inicio"), m_startEdit, m_startPickButton, m_endEdit,
+                                  m_endPickButton, m_periodCombo);
     when->setColumnStretch(3, 1);
 
     // What: type, payee, category, note.
     auto *what = new QGridLayout;
     what->setHorizontalSpacing(10);
     what->setVerticalSpacing(6);
-    what->addWidget(fieldLabel(QStringLiteral("Tipo"), ComboType), 0, 0);
-    what->addWidget(ComboType, 0, 1);
-    what->addWidget(fieldLabel(QStringLiteral("Terceros"), ComboTier), 1, 0);
-    what->addWidget(ComboTier, 1, 1, 1, 3);
-    what->addWidget(fieldLabel(QStringLiteral("Categoría"), ComboCat), 2, 0);
-    what->addWidget(ComboCat, 2, 1);
-    what->addWidget(fieldLabel(QStringLiteral("Subcategoría"), ComboScat), 2, 2);
-    what->addWidget(ComboScat, 2, 3);
-    what->addWidget(fieldLabel(QStringLiteral("Nota"), EditNote), 3, 0);
-    what->addWidget(EditNote, 3, 1, 1, 3);
+    what->addWidget(fieldLabel(QStringLiteral("Tipo"), m_typeCombo), 0, 0);
+    what->addWidget(m_typeCombo, 0, 1);
+    what->addWidget(fieldLabel(QStringLiteral("Terceros"), m_payeeCombo), 1, 0);
+    what->addWidget(m_payeeCombo, 1, 1, 1, 3);
+    what->addWidget(fieldLabel(QStringLiteral("Categoría"), m_categoryCombo), 2, 0);
+    what->addWidget(m_categoryCombo, 2, 1);
+    what->addWidget(fieldLabel(QStringLiteral("Subcategoría"), m_subcategoryCombo), 2, 2);
+    what->addWidget(m_subcategoryCombo, 2, 3);
+    what->addWidget(fieldLabel(QStringLiteral("Nota"), m_noteEdit), 3, 0);
+    what->addWidget(m_noteEdit, 3, 1, 1, 3);
     what->setColumnStretch(1, 1);
     what->setColumnStretch(3, 1);
 
     // Transfer to another account.
     auto *link = new QHBoxLayout;
     link->setSpacing(10);
-    link->addWidget(fieldLabel(QStringLiteral("Cuenta"), ComboLinkedAccount));
-    link->addWidget(ComboLinkedAccount);
+    link->addWidget(fieldLabel(QStringLiteral("Cuenta"), m_linkedAccountCombo));
+    link->addWidget(m_linkedAccountCombo);
     link->addStretch(1);
 
     // How much.
     auto *amount = new QHBoxLayout;
     amount->setSpacing(10);
-    amount->addWidget(fieldLabel(QStringLiteral("Importe"), EditAmount));
-    amount->addWidget(fieldWithButton(EditAmount, SpeedB_Calc));
+    amount->addWidget(fieldLabel(QStringLiteral("Importe"), m_amountEdit));
+    amount->addWidget(fieldWithButton(m_amountEdit, m_calculatorButton));
     amount->addSpacing(16);
-    amount->addWidget(fieldLabel(QStringLiteral("Tipo"), ComboDebCred));
-    amount->addWidget(ComboDebCred);
+    amount->addWidget(fieldLabel(QStringLiteral("Tipo"), m_directionCombo));
+    amount->addWidget(m_directionCombo);
     amount->addStretch(1);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *main = new QVBoxLayout(this);
     main->setContentsMargins(16, 14, 16, 14);
@@ -237,179 +217,136 @@ void ScheduleDialog::buildControls()
     main->addWidget(separator());
     main->addLayout(amount);
     main->addSpacing(4);
-    main->addWidget(CheckPrev);
-    main->addWidget(CheckActualise);
+    main->addWidget(m_insertUntilEndCheck);
+    main->addWidget(m_updateAccountCheck);
     main->addSpacing(6);
     main->addWidget(separator());
     main->addLayout(buttons);
     main->setSizeConstraint(QLayout::SetFixedSize);
 
     // The tab order follows the fields as they are read.
-    QWidget *order[] = {EditDebut, EditFin, ComboPeriode, ComboType, ComboTier, ComboCat, ComboScat, EditNote,
-                        ComboLinkedAccount, EditAmount, ComboDebCred, CheckPrev, CheckActualise, ButtonOk, ButtonCancel};
+    QWidget *order[] = {m_startEdit, m_endEdit, m_periodCombo, m_typeCombo, m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit,
+                        m_linkedAccountCombo, m_amountEdit, m_directionCombo, m_insertUntilEndCheck, m_updateAccountCheck, m_okButton, m_cancelButton};
     for (size_t i = 0; i + 1 < std::size(order); ++i)
         setTabOrder(order[i], order[i + 1]);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &ScheduleDialog::buttonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ComboType, &QComboBox::activated, this, &ScheduleDialog::comboTypeChange);
-    connect(ComboPeriode, &QComboBox::activated, this, &ScheduleDialog::comboPeriodeClick);
-    connect(ComboLinkedAccount, &QComboBox::activated, this, &ScheduleDialog::linkedAccountClicked);
-    connect(ComboCat, &QComboBox::activated, this, &ScheduleDialog::comboCatClick);
+    connect(m_okButton, &QPushButton::clicked, this, &ScheduleDialog::okClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_typeCombo, &QComboBox::activated, this, &ScheduleDialog::typeChosen);
+    connect(m_periodCombo, &QComboBox::activated, this, &ScheduleDialog::periodChosen);
+    connect(m_linkedAccountCombo, &QComboBox::activated, this, &ScheduleDialog::linkedAccountChosen);
+    setLineFields({m_startEdit, m_endEdit, m_categoryCombo, m_subcategoryCombo, m_amountEdit, scheduleAmountOnExit});
 }
 
 void ScheduleDialog::formCreate()
 {
     // Other accounts of the data folder, never the open one, and one empty entry.
     const QStringList accounts = m_accounts ? m_accounts->names() : QStringList();
-    ComboLinkedAccount->addItems(LinkedAccountChoices(accounts, m_dataPath, m_session.fileName()));
-    ComboLinkedAccount->setCurrentIndex(-1);
-    SetSortedItems(ComboType, fillTypeNames(m_account, -1));
-    ComboType->setCurrentIndex(ComboType->count() > 0 ? 0 : -1);
+    m_linkedAccountCombo->addItems(LinkedAccountChoices(accounts, m_dataPath, m_session.fileName()));
+    m_linkedAccountCombo->setCurrentIndex(-1);
+    SetSortedItems(m_typeCombo, fillTypeNames(m_account, -1));
+    m_typeCombo->setCurrentIndex(m_typeCombo->count() > 0 ? 0 : -1);
     // The lists of the entry combos (the typed texts are set by the caller).
-    setItemsKeepingText(ComboCat, fillCategoryNames(m_categories));
-    setItemsKeepingText(ComboTier, fillPayeeNames(m_account));
-}
-
-void ScheduleDialog::showEvent(QShowEvent *e)
-{
-    QDialog::showEvent(e);
-    if (!m_shown) {
-        m_shown = true;
-        formShow();
-    }
-}
-
-void ScheduleDialog::formShow()
-{
-    // Centred on the screen.
-    centerOnScreen(this);
-    EditDebut->setFocus(Qt::OtherFocusReason);
-    playDialogSound(this);
+    setItemsKeepingText(m_categoryCombo, fillCategoryNames(m_categoryTree));
+    setItemsKeepingText(m_payeeCombo, fillPayeeNames(m_account));
 }
 
 // ---- Fields ---------------------------------------------------------------------------
 
 void ScheduleDialog::setFields(const ScheduleFields &f)
 {
-    EditDebut->setText(f.StartDate);
-    EditFin->setText(f.EndDate);
-    ComboPeriode->setCurrentIndex(ComboPeriode->findText(f.Period, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ComboType->setCurrentIndex(ComboType->findText(f.Type, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    ComboTier->setEditText(f.Payee);
-    ComboCat->setEditText(f.Category);
-    ComboScat->setEditText(f.Subcategory);
-    m_category = f.Category;
-    EditNote->setText(f.Note);
-    ComboLinkedAccount->setCurrentIndex(
-        f.LinkedAccount.isEmpty() ? -1 : ComboLinkedAccount->findText(f.LinkedAccount, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    EditAmount->setText(f.Amount);
-    ComboDebCred->setCurrentIndex(f.Direction == 1 ? 1 : 0);
-    CheckPrev->setChecked(f.Prev);
+    m_startEdit->setText(f.StartDate);
+    m_endEdit->setText(f.EndDate);
+    m_periodCombo->setCurrentIndex(m_periodCombo->findText(f.Period, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_typeCombo->setCurrentIndex(m_typeCombo->findText(f.Type, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_payeeCombo->setEditText(f.Payee);
+    m_categoryCombo->setEditText(f.Category);
+    m_subcategoryCombo->setEditText(f.Subcategory);
+    setCategory(f.Category);
+    m_noteEdit->setText(f.Note);
+    m_linkedAccountCombo->setCurrentIndex(
+        f.LinkedAccount.isEmpty() ? -1 : m_linkedAccountCombo->findText(f.LinkedAccount, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    m_amountEdit->setText(f.Amount);
+    m_directionCombo->setCurrentIndex(f.Direction == 1 ? 1 : 0);
+    m_insertUntilEndCheck->setChecked(f.Prev);
 }
 
-ScheduleFields ScheduleDialog::Fields() const
+ScheduleFields ScheduleDialog::fields() const
 {
     ScheduleFields f;
-    f.StartDate = EditDebut->text();
-    f.EndDate = EditFin->text();
-    f.Period = ComboPeriode->currentIndex() >= 0 ? ComboPeriode->currentText() : QString();
-    f.Type = ComboType->currentIndex() >= 0 ? ComboType->currentText() : QString();
-    f.Payee = ComboTier->currentText();
-    f.Category = ComboCat->currentText();
-    f.Subcategory = ComboScat->currentText();
-    f.Note = EditNote->text();
-    f.LinkedAccount = ComboLinkedAccount->currentIndex() >= 0 ? ComboLinkedAccount->currentText() : QString();
-    f.Amount = EditAmount->text();
-    f.Direction = ComboDebCred->currentIndex() == 1 ? 1 : 0;
-    f.Prev = CheckPrev->isChecked();
+    f.StartDate = m_startEdit->text();
+    f.EndDate = m_endEdit->text();
+    f.Period = m_periodCombo->currentIndex() >= 0 ? m_periodCombo->currentText() : QString();
+    f.Type = m_typeCombo->currentIndex() >= 0 ? m_typeCombo->currentText() : QString();
+    f.Payee = m_payeeCombo->currentText();
+    f.Category = m_categoryCombo->currentText();
+    f.Subcategory = m_subcategoryCombo->currentText();
+    f.Note = m_noteEdit->text();
+    f.LinkedAccount = m_linkedAccountCombo->currentIndex() >= 0 ? m_linkedAccountCombo->currentText() : QString();
+    f.Amount = m_amountEdit->text();
+    f.Direction = m_directionCombo->currentIndex() == 1 ? 1 : 0;
+    f.Prev = m_insertUntilEndCheck->isChecked();
     return f;
 }
 
-void ScheduleDialog::SelectType(const QString &typeName)
+void ScheduleDialog::setDirection(int direction) { m_directionCombo->setCurrentIndex(direction); }
+
+bool ScheduleDialog::updatesAccount() const { return m_updateAccountCheck->isChecked(); }
+
+void ScheduleDialog::selectType(const QString &typeName)
 {
-    ComboType->setCurrentIndex(ComboType->findText(typeName, Qt::MatchExactly | Qt::MatchCaseSensitive));
-    comboTypeChange();
+    m_typeCombo->setCurrentIndex(m_typeCombo->findText(typeName, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    typeChosen();
 }
 
 // ---- Field events -----------------------------------------------------------------------
 
-void ScheduleDialog::comboTypeChange()
+void ScheduleDialog::typeChosen()
 {
-    ComboDebCred->setCurrentIndex(directionOfType(m_account.Types, ComboType->currentText()));
+    m_directionCombo->setCurrentIndex(directionOfType(m_account.Types, m_typeCombo->currentText()));
 }
 
-void ScheduleDialog::comboPeriodeClick()
+void ScheduleDialog::periodChosen()
 {
-    if (ComboPeriode->currentIndex() == kPeriodUnaVez)
-        EditFin->clear();
+    if (m_periodCombo->currentIndex() == kPeriodUnaVez)
+        m_endEdit->clear();
 }
 
-void ScheduleDialog::linkedAccountClicked()
+void ScheduleDialog::linkedAccountChosen()
 {
-    const QString file = existingLinkedAccountFile(m_dataPath, ComboLinkedAccount->currentText(), m_session.fileName());
+    const QString file = existingLinkedAccountFile(m_dataPath, m_linkedAccountCombo->currentText(), m_session.fileName());
     if (file.isEmpty() || !canModifyAccountFile(m_session.prompts(), file, m_session.lastPassword()))
-        ComboLinkedAccount->setCurrentIndex(-1);
+        m_linkedAccountCombo->setCurrentIndex(-1);
 }
 
-void ScheduleDialog::comboTierExit()
+void ScheduleDialog::leavePayee()
 {
-    m_entryCombos.payeeLeft(ComboTier, ComboCat, ComboScat, EditNote, EditAmount, ComboType);
+    m_entryCombos.payeeLeft(m_payeeCombo, m_categoryCombo, m_subcategoryCombo, m_noteEdit, m_amountEdit, m_typeCombo);
 }
-
-void ScheduleDialog::comboCatClick()
-{
-    // The list also reports a typed category that matches an item when the
-    // field is left: only another category empties the subcategory.
-    const QString cat = ComboCat->currentText();
-    if (cat.compare(m_category, Qt::CaseInsensitive) != 0)
-        ComboScat->setEditText(QString());
-    m_category = cat;
-}
-
-void ScheduleDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
-
-void ScheduleDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
-
-void ScheduleDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
 
 bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    // The keypad's + and - move a whole date by one day, and so does the wheel a notch.
-    if (stepDateOnEvent(watched, event, focusWidget(), {EditDebut, EditFin}))
+    if (lineFieldEvent(watched, event))
         return true;
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *k = static_cast<QKeyEvent *>(event);
         // The note: a small letter typed first becomes a capital.
-        if (watched == EditNote && k->text().size() == 1
+        if (watched == m_noteEdit && k->text().size() == 1
             && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
-            const int position = EditNote->hasSelectedText() ? EditNote->selectionStart() : EditNote->cursorPosition();
+            const int position = m_noteEdit->hasSelectedText() ? m_noteEdit->selectionStart() : m_noteEdit->cursorPosition();
             const QChar c = k->text().at(0);
             if (position == 0 && c >= u'a' && c <= u'z') {
-                EditNote->insert(QString(c.toUpper()));
+                m_noteEdit->insert(QString(c.toUpper()));
                 return true;
             }
         }
         break;
     }
-    case QEvent::FocusOut: {
+    case QEvent::FocusOut:
         // Closing the dialog or a box coming up is no leaving of a field.
-        if (m_closing || !isVisible() || !reasonIsLeaving(static_cast<QFocusEvent *>(event)->reason()))
-            break;
-        if (watched == ComboTier)
-            comboTierExit();
-        else if (watched == ComboCat)
-            comboCatExit();
-        else if (watched == ComboScat)
-            comboScatExit();
-        break;
-    }
-    case QEvent::FocusIn:
-        if (watched == ComboScat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-            comboScatEnter();
-        if (watched == ComboCat && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
-            m_category = ComboCat->currentText();
+        if (watched == m_payeeCombo && leavesField(event))
+            leavePayee();
         break;
     default:
         break;
@@ -417,55 +354,35 @@ bool ScheduleDialog::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void ScheduleDialog::done(int result)
-{
-    m_closing = true;
-    QDialog::done(result);
-}
-
 // ---- OK ---------------------------------------------------------------------------------
 
 void ScheduleDialog::leaveFocusedField()
 {
     QWidget *focus = focusWidget();
-    if (!focus)
-        return;
-    if (focus == EditDebut || focus == EditFin) {
-        auto *edit = static_cast<QLineEdit *>(focus);
-        const QString t = normalizeDateEditText(m_session.prompts(), edit);
-        if (t != edit->text())
-            edit->setText(t);
-    } else if (focus == EditAmount) {
-        const QString t = scheduleAmountOnExit(EditAmount->text());
-        if (t != EditAmount->text())
-            EditAmount->setText(t);
-    } else if (focus == ComboTier || focus == ComboTier->lineEdit()) {
-        comboTierExit();
-    } else if (focus == ComboCat || focus == ComboCat->lineEdit()) {
-        comboCatExit();
-    } else if (focus == ComboScat || focus == ComboScat->lineEdit()) {
-        comboScatExit();
-    }
+    if (focus && (focus == m_payeeCombo || focus == m_payeeCombo->lineEdit()))
+        leavePayee();
+    else
+        leaveFocusedLineField();
 }
 
 QWidget *ScheduleDialog::controlOf(ScheduleField field) const
 {
     switch (field) {
-    case ScheduleField::StartDate: return EditDebut;
-    case ScheduleField::EndDate: return EditFin;
-    case ScheduleField::Type: return ComboType;
-    case ScheduleField::Payee: return ComboTier;
-    case ScheduleField::Category: return ComboCat;
-    case ScheduleField::Amount: return EditAmount;
+    case ScheduleField::StartDate: return m_startEdit;
+    case ScheduleField::EndDate: return m_endEdit;
+    case ScheduleField::Type: return m_typeCombo;
+    case ScheduleField::Payee: return m_payeeCombo;
+    case ScheduleField::Category: return m_categoryCombo;
+    case ScheduleField::Amount: return m_amountEdit;
     }
     return nullptr;
 }
 
-void ScheduleDialog::buttonOkClick()
+void ScheduleDialog::okClicked()
 {
     leaveFocusedField();
     QString amountString;
-    const QList<ScheduleFault> faults = checkScheduleFields(Fields(), &amountString);
+    const QList<ScheduleFault> faults = checkScheduleFields(fields(), &amountString);
     FieldErrors errors;
     for (const ScheduleFault &f : faults)
         errors.addError(f.Message, controlOf(f.Field));
@@ -473,8 +390,8 @@ void ScheduleDialog::buttonOkClick()
         errors.ShowErrors(m_session.prompts(), kScheduleErrorsTitle);
         return;
     }
-    DebutText = EditDebut->text();
-    FinText = EditFin->text();
-    RememberedAmount = amountString;
+    m_acceptedStart = m_startEdit->text();
+    m_acceptedEnd = m_endEdit->text();
+    m_acceptedAmount = amountString;
     accept();
 }

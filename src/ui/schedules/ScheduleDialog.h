@@ -1,9 +1,12 @@
 #pragma once
+// "Añadir un vencimiento" / "Modificar un vencimiento": one scheduled
+// operation. The caller presets the fields, runs the dialog and, after OK,
+// reads acceptedStart(), acceptedEnd() and acceptedAmount() and the other
+// fields (fields()). The state of "Actualizar la cuenta al cerrar" is kept in
+// the machine-wide setting "ActualizarCuenta" whatever button closes the dialog.
 
+#include "DatedLineDialog.h"
 #include "ScheduleRules.h"
-#include "EntryCombos.h"
-
-#include <QDialog>
 
 class AccountListModel;
 class CategoryTree;
@@ -17,17 +20,10 @@ class QToolButton;
 class AlignedDateEdit;
 class AlignedEdit;
 class Account;
-
-// "Añadir un vencimiento" / "Modificar un vencimiento": one scheduled
-// operation. The caller presets the fields, runs the dialog and, after OK,
-// reads DebutText, FinText and RememberedAmount and the other fields (Fields()).
-// The state of "Actualizar la cuenta al cerrar" is kept in the machine-wide
-// setting "ActualizarCuenta" whatever button closes the dialog.
 class AccountSession;
 class Settings;
-struct Workspace;
 
-class ScheduleDialog : public QDialog
+class ScheduleDialog : public DatedLineDialog
 {
     Q_OBJECT
 public:
@@ -39,71 +35,70 @@ public:
     ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent = nullptr);
     ~ScheduleDialog() override;
 
-    // Results of the OK button.
-    QString DebutText;
-    QString FinText;
-    QString RememberedAmount;
+    // Results of the OK button: the dates as checked and the amount as stored.
+    QString acceptedStart() const { return m_acceptedStart; }
+    QString acceptedEnd() const { return m_acceptedEnd; }
+    QString acceptedAmount() const { return m_acceptedAmount; }
 
     // Presets every field; the type and the period are chosen by their exact
     // name (none when absent) without the type's change event, the linked
     // account only when it is in the list.
     void setFields(const ScheduleFields &fields);
     // The fields as they stand.
-    ScheduleFields Fields() const;
+    ScheduleFields fields() const;
     // Chooses a type by name (none when absent) and applies its direction.
-    void SelectType(const QString &typeName);
-
-    AlignedDateEdit *EditDebut = nullptr;
-    QToolButton *Speed_D1 = nullptr;
-    AlignedDateEdit *EditFin = nullptr;
-    QToolButton *Speed_D2 = nullptr;
-    QComboBox *ComboPeriode = nullptr;
-    QComboBox *ComboType = nullptr;
-    QComboBox *ComboTier = nullptr;
-    QComboBox *ComboCat = nullptr;
-    QComboBox *ComboScat = nullptr;
-    AlignedEdit *EditNote = nullptr;
-    QComboBox *ComboLinkedAccount = nullptr;
-    AlignedEdit *EditAmount = nullptr;
-    QToolButton *SpeedB_Calc = nullptr;
-    QComboBox *ComboDebCred = nullptr;
-    QCheckBox *CheckPrev = nullptr;
-    QCheckBox *CheckActualise = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;
-
-public slots:
-    void buttonOkClick();
-    void comboTypeChange();
-    void comboPeriodeClick();
-    void linkedAccountClicked();
-    void comboTierExit();
-    void comboCatClick();
-    void comboCatExit();
-    void comboScatEnter();
-    void comboScatExit();
+    void selectType(const QString &typeName);
+    // Sets the direction: 0 expense, 1 income.
+    void setDirection(int direction);
+    // Whether "Actualizar la cuenta al cerrar" is ticked.
+    bool updatesAccount() const;
+    // What leaving the payee does: the payee is trimmed, a new one joins the
+    // payees, and the empty fields are filled from a payee set to fill them.
+    void leavePayee();
 
 protected:
-    void showEvent(QShowEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void done(int result) override;
 
 private:
     void formCreate();
-    void formShow();
     void buildControls();
     // What leaving the focused field does, run before the OK button's checks.
     void leaveFocusedField();
     QWidget *controlOf(ScheduleField field) const;
+    void okClicked();
+    // A type chosen sets its direction.
+    void typeChosen();
+    // "Una vez" leaves no end date.
+    void periodChosen();
+    // A linked account is kept only when its file can be written.
+    void linkedAccountChosen();
 
     const AccountSession &m_session;
     const Account &m_account;
     QString m_dataPath;
     Settings *m_settings = nullptr;
-    const CategoryTree *m_categories = nullptr;
+    const CategoryTree *m_categoryTree = nullptr;
     const AccountListModel *m_accounts = nullptr;
-    EntryCombos m_entryCombos;
-    bool m_shown = false;
-    bool m_closing = false;
-    QString m_category; // the category the subcategory belongs to
+    QString m_acceptedStart;
+    QString m_acceptedEnd;
+    QString m_acceptedAmount;
+
+    AlignedDateEdit *m_startEdit = nullptr;
+    QToolButton *m_startPickButton = nullptr;
+    AlignedDateEdit *m_endEdit = nullptr;
+    QToolButton *m_endPickButton = nullptr;
+    QComboBox *m_periodCombo = nullptr;
+    QComboBox *m_typeCombo = nullptr;
+    QComboBox *m_payeeCombo = nullptr;
+    QComboBox *m_categoryCombo = nullptr;
+    QComboBox *m_subcategoryCombo = nullptr;
+    AlignedEdit *m_noteEdit = nullptr;
+    QComboBox *m_linkedAccountCombo = nullptr;
+    AlignedEdit *m_amountEdit = nullptr;
+    QToolButton *m_calculatorButton = nullptr;
+    QComboBox *m_directionCombo = nullptr;
+    QCheckBox *m_insertUntilEndCheck = nullptr;
+    QCheckBox *m_updateAccountCheck = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
 };

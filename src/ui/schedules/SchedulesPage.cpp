@@ -39,7 +39,6 @@
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -168,15 +167,15 @@ void applySelectionColors(QTableView *view, const MainSettings &settings)
 
 QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGrid)
 {
-    grid = scheduleGrid;
-    due = dueGrid;
-    grid->setItemDelegate(new ScheduleGridDelegate(grid));
-    grid->setIconSize(QSize(14, 14));
+    m_scheduleGrid = scheduleGrid;
+    m_dueGrid = dueGrid;
+    m_scheduleGrid->setItemDelegate(new ScheduleGridDelegate(m_scheduleGrid));
+    m_scheduleGrid->setIconSize(QSize(14, 14));
     // The payee takes the room left; the dates keep room for their mark.
-    QHeaderView *gh = grid->horizontalHeader();
+    QHeaderView *gh = m_scheduleGrid->horizontalHeader();
     gh->setStretchLastSection(false);
     gh->setSectionResizeMode(3, QHeaderView::Stretch);
-    gh->setMinimumSectionSize(grid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
+    gh->setMinimumSectionSize(m_scheduleGrid->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 40);
 
     // Left: the commands.
     auto *left = new QFrame;
@@ -186,28 +185,28 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
     auto *ll = new QVBoxLayout(left);
     ll->setSpacing(6);
     ll->addWidget(panelSectionTitle(QStringLiteral("Vencimientos"), 6));
-    btnAjouter = commandButton("btnEcheancierAjouter", QStringLiteral("Añadir un vencimiento"), Glyph::Add);
-    btnModifier = commandButton("btnEcheancierModifier", QStringLiteral("Cambiar el vencimiento"), Glyph::Modify);
-    btnSupprimer = commandButton("btnEcheancierSupprimer", QStringLiteral("Eliminar el vencimiento"), Glyph::Delete);
-    btnImprimer = commandButton("btnEcheancierImprimer", QStringLiteral("Imprimir los vencimientos"), Glyph::Print);
-    for (QPushButton *b : {btnAjouter, btnModifier, btnSupprimer, btnImprimer})
+    m_addButton = commandButton("btnEcheancierAjouter", QStringLiteral("Añadir un vencimiento"), Glyph::Add);
+    m_modifyButton = commandButton("btnEcheancierModifier", QStringLiteral("Cambiar el vencimiento"), Glyph::Modify);
+    m_deleteButton = commandButton("btnEcheancierSupprimer", QStringLiteral("Eliminar el vencimiento"), Glyph::Delete);
+    m_printButton = commandButton("btnEcheancierImprimer", QStringLiteral("Imprimir los vencimientos"), Glyph::Print);
+    for (QPushButton *b : {m_addButton, m_modifyButton, m_deleteButton, m_printButton})
         ll->addWidget(b);
-    more = new QToolButton;
-    more->setObjectName(QStringLiteral("SpeedBPopEche"));
-    more->setProperty("tag", 6);
-    more->setText(QStringLiteral("Más opciones"));
-    more->setIcon(commandIcon(Glyph::More));
-    more->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    more->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    more->setMinimumHeight(28);
+    m_moreButton = new QToolButton;
+    m_moreButton->setObjectName(QStringLiteral("SpeedBPopEche"));
+    m_moreButton->setProperty("tag", 6);
+    m_moreButton->setText(QStringLiteral("Más opciones"));
+    m_moreButton->setIcon(commandIcon(Glyph::More));
+    m_moreButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_moreButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_moreButton->setMinimumHeight(28);
     ll->addSpacing(4);
-    ll->addWidget(more);
+    ll->addWidget(m_moreButton);
     ll->addWidget(panelSectionTitle(QStringLiteral("Vencimientos a insertar"), 6));
-    showSelected = new QCheckBox(QStringLiteral("Ver solo la selección"));
-    showSelected->setObjectName(QStringLiteral("CBShowSelectedEcheance"));
-    showSelected->setToolTip(QStringLiteral("Efectivo cuando los vencimientos no están automatizados"));
-    showSelected->setEnabled(false);
-    ll->addWidget(showSelected);
+    m_selectedOnlyCheck = new QCheckBox(QStringLiteral("Ver solo la selección"));
+    m_selectedOnlyCheck->setObjectName(QStringLiteral("CBShowSelectedEcheance"));
+    m_selectedOnlyCheck->setToolTip(QStringLiteral("Efectivo cuando los vencimientos no están automatizados"));
+    m_selectedOnlyCheck->setEnabled(false);
+    ll->addWidget(m_selectedOnlyCheck);
     ll->addStretch(1);
 
     // Right, top: the schedules and the details of the selected one.
@@ -216,7 +215,7 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
     auto *tl = new QVBoxLayout(top);
     tl->setContentsMargins(0, 0, 0, 0);
     tl->setSpacing(0);
-    tl->addWidget(grid, 1);
+    tl->addWidget(m_scheduleGrid, 1);
     auto *details = new QFrame;
     details->setObjectName(QStringLiteral("PanelDetailEche"));
     details->setStyleSheet(QStringLiteral(
@@ -225,21 +224,21 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
     dl->setContentsMargins(10, 6, 10, 6);
     dl->setHorizontalSpacing(8);
     dl->setVerticalSpacing(3);
-    lblCat = detailValue("lblCat");
-    lblPeriod = detailValue("lblPer");
-    lblKind = detailValue("lblTipo");
-    lblNote = detailValue("lblNota");
-    lblLinkedAccount = detailValue("lblCuenta");
+    m_categoryLabel = detailValue("lblCat");
+    m_periodLabel = detailValue("lblPer");
+    m_kindLabel = detailValue("lblTipo");
+    m_noteLabel = detailValue("lblNota");
+    m_linkedAccountLabel = detailValue("lblCuenta");
     dl->addWidget(detailCaption(QStringLiteral("Categoría:")), 0, 0);
-    dl->addWidget(lblCat, 0, 1);
+    dl->addWidget(m_categoryLabel, 0, 1);
     dl->addWidget(detailCaption(QStringLiteral("Periodicidad:")), 0, 2);
-    dl->addWidget(lblPeriod, 0, 3);
+    dl->addWidget(m_periodLabel, 0, 3);
     dl->addWidget(detailCaption(QStringLiteral("Tipo:")), 0, 4);
-    dl->addWidget(lblKind, 0, 5);
+    dl->addWidget(m_kindLabel, 0, 5);
     dl->addWidget(detailCaption(QStringLiteral("Nota:")), 1, 0);
-    dl->addWidget(lblNote, 1, 1, 1, 3);
+    dl->addWidget(m_noteLabel, 1, 1, 1, 3);
     dl->addWidget(detailCaption(QStringLiteral("Cuenta:")), 1, 4);
-    dl->addWidget(lblLinkedAccount, 1, 5);
+    dl->addWidget(m_linkedAccountLabel, 1, 5);
     dl->setColumnStretch(1, 3);
     dl->setColumnStretch(3, 2);
     dl->setColumnStretch(5, 2);
@@ -263,20 +262,20 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
     stripTitle->setStyleSheet(QStringLiteral("color: #1F4F8A;"));
     sl->addWidget(stripTitle);
     sl->addStretch(1);
-    saisir = new QToolButton;
-    saisir->setObjectName(QStringLiteral("SpeedBSaisirEche"));
-    saisir->setText(QStringLiteral("Introducir"));
-    saisir->setToolTip(QStringLiteral("Introducir este vencimiento en la cuenta"));
-    saisir->setIcon(commandIcon(Glyph::Insert));
-    saisir->setIconSize(QSize(16, 16));
-    saisir->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    saisir->setAutoRaise(true);
-    saisir->setEnabled(false);
-    sl->addWidget(saisir);
+    m_enterButton = new QToolButton;
+    m_enterButton->setObjectName(QStringLiteral("SpeedBSaisirEche"));
+    m_enterButton->setText(QStringLiteral("Introducir"));
+    m_enterButton->setToolTip(QStringLiteral("Introducir este vencimiento en la cuenta"));
+    m_enterButton->setIcon(commandIcon(Glyph::Insert));
+    m_enterButton->setIconSize(QSize(16, 16));
+    m_enterButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_enterButton->setAutoRaise(true);
+    m_enterButton->setEnabled(false);
+    sl->addWidget(m_enterButton);
     bl->addWidget(strip);
-    bl->addWidget(due, 1);
-    due->setMinimumHeight(50);
-    QHeaderView *dh = due->horizontalHeader();
+    bl->addWidget(m_dueGrid, 1);
+    m_dueGrid->setMinimumHeight(50);
+    QHeaderView *dh = m_dueGrid->horizontalHeader();
     dh->setStretchLastSection(false);
     const int widths[] = {80, 110, 160, 70, 70};
     for (int c = 0; c < 5; ++c)
@@ -304,9 +303,6 @@ QWidget *SchedulesPage::buildPanels(QTableView *scheduleGrid, QTableView *dueGri
 void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pageButton, QAction *print,
                                   QAction *toSchedule)
 {
-    m_page = page;
-    m_pages = pages;
-
     // The grid's pop-up menu; its keys work while the page has the focus.
     const auto pageAction = [this, page](const QIcon &icon, const QString &text, const char *name,
                                          const QString &key, void (SchedulesPage::*handler)()) {
@@ -320,81 +316,81 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
         connect(a, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
         return a;
     };
-    actAdd = pageAction(commandIcon(Glyph::Add), QStringLiteral("Añadir"), "mnuEcheancierAjouter",
+    m_addAction = pageAction(commandIcon(Glyph::Add), QStringLiteral("Añadir"), "mnuEcheancierAjouter",
                             QStringLiteral("F2"), &SchedulesPage::addSchedule);
-    actModify = pageAction(commandIcon(Glyph::Modify), QStringLiteral("Modificar"), "mnuEcheancierModifier",
+    m_modifyAction = pageAction(commandIcon(Glyph::Modify), QStringLiteral("Modificar"), "mnuEcheancierModifier",
                                QStringLiteral("F3"), &SchedulesPage::modifySchedule);
-    actDelete = pageAction(commandIcon(Glyph::Delete), QStringLiteral("Eliminar"), "mnuEcheancierSupprimer",
+    m_deleteAction = pageAction(commandIcon(Glyph::Delete), QStringLiteral("Eliminar"), "mnuEcheancierSupprimer",
                                QStringLiteral("F4"), &SchedulesPage::deleteSchedule);
-    actBudget = pageAction(commandIcon(Glyph::Budget), QStringLiteral("Añadir al presupuesto"),
+    m_budgetAction = pageAction(commandIcon(Glyph::Budget), QStringLiteral("Añadir al presupuesto"),
                                "mnuEcheancierAddToBud", QString(), &SchedulesPage::addScheduleToBudget);
-    popup = new QMenu(m_window);
-    popup->setObjectName(QStringLiteral("mnupopVencimientos"));
-    popup->addAction(actAdd);
-    popup->addAction(actModify);
-    popup->addAction(actDelete);
-    popup->addSeparator();
-    popup->addAction(actBudget);
-    popup->addSeparator();
-    popup->addAction(print);
-    connect(popup, &QMenu::aboutToShow, this, [this] { updateCommands(); });
+    m_scheduleMenu = new QMenu(m_window);
+    m_scheduleMenu->setObjectName(QStringLiteral("mnupopVencimientos"));
+    m_scheduleMenu->addAction(m_addAction);
+    m_scheduleMenu->addAction(m_modifyAction);
+    m_scheduleMenu->addAction(m_deleteAction);
+    m_scheduleMenu->addSeparator();
+    m_scheduleMenu->addAction(m_budgetAction);
+    m_scheduleMenu->addSeparator();
+    m_scheduleMenu->addAction(print);
+    connect(m_scheduleMenu, &QMenu::aboutToShow, this, [this] { updateCommands(); });
 
-    actInsert = pageAction(commandIcon(Glyph::Insert), QStringLiteral("Insertar vencimiento en la cuenta"),
+    m_enterAction = pageAction(commandIcon(Glyph::Insert), QStringLiteral("Insertar vencimiento en la cuenta"),
                                "mnuInsertarVencimiento", QString(), &SchedulesPage::enterDueSchedule);
-    popupInsert = new QMenu(m_window);
-    popupInsert->setObjectName(QStringLiteral("mnupopInsertarVen"));
-    popupInsert->addAction(actInsert);
-    connect(popupInsert, &QMenu::aboutToShow, this, [this] { dueRowClicked(); });
+    m_dueMenu = new QMenu(m_window);
+    m_dueMenu->setObjectName(QStringLiteral("mnupopInsertarVen"));
+    m_dueMenu->addAction(m_enterAction);
+    connect(m_dueMenu, &QMenu::aboutToShow, this, [this] { dueRowClicked(); });
 
     // The buttons.
-    connect(btnAjouter, &QPushButton::clicked, this, [this] { addSchedule(); });
-    connect(btnModifier, &QPushButton::clicked, this, [this] { modifySchedule(); });
-    connect(btnSupprimer, &QPushButton::clicked, this, [this] { deleteSchedule(); });
-    connect(saisir, &QToolButton::clicked, this, [this] { enterDueSchedule(); });
-    connect(showSelected, &QCheckBox::clicked, this, [this] { showSelectedScheduleOnly(); });
-    connect(more, &QToolButton::clicked, this, [this] {
+    connect(m_addButton, &QPushButton::clicked, this, [this] { addSchedule(); });
+    connect(m_modifyButton, &QPushButton::clicked, this, [this] { modifySchedule(); });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] { deleteSchedule(); });
+    connect(m_enterButton, &QToolButton::clicked, this, [this] { enterDueSchedule(); });
+    connect(m_selectedOnlyCheck, &QCheckBox::clicked, this, [this] { showSelectedScheduleOnly(); });
+    connect(m_moreButton, &QToolButton::clicked, this, [this] {
         updateCommands();
-        popup->exec(QCursor::pos());
+        m_scheduleMenu->exec(QCursor::pos());
     });
     // Printing comes with the print command; the button follows it.
     const auto followPrint = [this, print] {
-        btnImprimer->setVisible(print->isVisible());
-        btnImprimer->setEnabled(print->isEnabled());
+        m_printButton->setVisible(print->isVisible());
+        m_printButton->setEnabled(print->isEnabled());
     };
     followPrint();
     connect(print, &QAction::changed, this, followPrint);
-    connect(btnImprimer, &QPushButton::clicked, print, &QAction::trigger);
+    connect(m_printButton, &QPushButton::clicked, print, &QAction::trigger);
     new PagePrinter(page, [this] { printSchedules(); });
 
     // The grid: a click shows the details, a double click modifies, a right click pops the menu up.
-    connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+    connect(m_scheduleGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         scheduleRowClicked();
         updateCommands();
     });
-    connect(grid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+    connect(m_scheduleGrid, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         if (index.isValid())
             modifySchedule();
     });
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        const QModelIndex index = grid->indexAt(pos);
+    m_scheduleGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_scheduleGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = m_scheduleGrid->indexAt(pos);
         if (index.isValid())
             selectScheduleRow(index.row());
         updateCommands();
-        popup->exec(grid->viewport()->mapToGlobal(pos));
+        m_scheduleMenu->exec(m_scheduleGrid->viewport()->mapToGlobal(pos));
     });
     // A refill keeps the row (or selects the schedule just stored).
-    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const QModelIndex i = grid->currentIndex();
-        lastRow = i.isValid() ? i.row() : -1;
+    connect(m_scheduleModel, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        const QModelIndex i = m_scheduleGrid->currentIndex();
+        m_lastRow = i.isValid() ? i.row() : -1;
     });
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
-        const int rows = model->rowCount();
+    connect(m_scheduleModel, &QAbstractItemModel::modelReset, this, [this] {
+        const int rows = m_scheduleModel->rowCount();
         int row = -1;
-        if (pending)
-            row = model->rowOf(pending);
-        else if (lastRow >= 0)
-            row = qMin(lastRow, rows - 1);
+        if (m_pending)
+            row = m_scheduleModel->rowOf(m_pending);
+        else if (m_lastRow >= 0)
+            row = qMin(m_lastRow, rows - 1);
         else if (isShown() && rows > 0)
             row = 0;
         selectScheduleRow(row);
@@ -404,16 +400,16 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
     });
 
     // The due list: its command follows the selection.
-    connect(due->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { dueRowClicked(); });
+    connect(m_dueGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { dueRowClicked(); });
     connect(m_session.dueOccurrences(), &QAbstractItemModel::modelReset, this, [this] { dueRowClicked(); });
     connect(m_session.dueOccurrences(), &QAbstractItemModel::rowsRemoved, this, [this] { dueRowClicked(); });
-    due->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(due, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
-        const QModelIndex index = due->indexAt(pos);
+    m_dueGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_dueGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const QModelIndex index = m_dueGrid->indexAt(pos);
         if (index.isValid())
-            due->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            m_dueGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         dueRowClicked();
-        popupInsert->exec(due->viewport()->mapToGlobal(pos));
+        m_dueMenu->exec(m_dueGrid->viewport()->mapToGlobal(pos));
     });
 
     // "Añadir al vencimiento" of the register.
@@ -423,29 +419,15 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
     connect(toSchedule, &QAction::triggered, this, [this] { scheduleFromOperation(); });
 
     // Entering the page, by its button or from elsewhere.
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this](int index) {
-        if (m_pages->widget(index) != m_page)
-            return;
-        // The page button that made the switch must not run the entry again.
-        entered = true;
-        QTimer::singleShot(0, this, [this] { entered = false; });
-        pageEntry();
-    });
-    if (pageButton)
-        connect(pageButton, &QAction::triggered, this, [this] {
-            // The button of the page already shown runs the entry again.
-            if (!entered && isShown())
-                pageEntry();
-            entered = false;
-        });
+    watchEntry(page, pages, pageButton, [this] { enterPage(); });
 
     // Emptying the records empties the grid, the due list and the details as well.
     connect(&m_session, &AccountSession::cleared, this, [this] {
-        model->clear();
-        model->refreshHeadings();
+        m_scheduleModel->clear();
+        m_scheduleModel->refreshHeadings();
         m_session.dueOccurrences()->clear();
         clearDetails();
-        showSelected->setEnabled(false);
+        m_selectedOnlyCheck->setEnabled(false);
         updateCommands();
     });
     updateCommands();
@@ -453,16 +435,15 @@ void SchedulesPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction 
 
 SchedulesPage::SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator,
                              QWidget *window)
-    : QObject(window), model(new ScheduleModel(this)), m_session(session), m_workspace(workspace),
-      m_navigator(navigator), m_window(window)
+    : CommandPage(session, workspace, navigator, window), m_scheduleModel(new ScheduleModel(this))
 {
     // The grid follows the session: filled once an account was read and whenever the schedules change.
     connect(&m_session, &AccountSession::loaded, this, [this] {
         // An account that inserts its due operations lists none to choose from,
         // whether or not one of its schedules gets selected.
-        if (showSelected && m_session.account().User.ScheduleInsert) {
-            showSelected->setChecked(false);
-            showSelected->setEnabled(false);
+        if (m_selectedOnlyCheck && m_session.account().User.ScheduleInsert) {
+            m_selectedOnlyCheck->setChecked(false);
+            m_selectedOnlyCheck->setEnabled(false);
         }
         refreshScheduleGrid();
     });
@@ -477,32 +458,39 @@ void SchedulesPage::refreshScheduleGrid()
     rows.reserve(size_t(account.Schedules.count()));
     for (Schedule *s : account.Schedules)
         rows.push_back(s);
-    model->setRecords(std::move(rows));
+    m_scheduleModel->setRecords(std::move(rows));
 }
 
-bool SchedulesPage::isShown() const { return m_pages && m_page && m_pages->currentWidget() == m_page; }
-
-void SchedulesPage::pageEntry()
+void SchedulesPage::enterPage()
 {
-    applySelectionColors(grid, m_workspace.options);
-    applySelectionColors(due, m_workspace.options);
+    applySelectionColors(m_scheduleGrid, m_workspace.options);
+    applySelectionColors(m_dueGrid, m_workspace.options);
     emit gridsResizeWanted();
-    if (model->rowCount() > 0)
+    if (m_scheduleModel->rowCount() > 0)
         selectScheduleRow(0);
     scheduleRowClicked();
     dueRowClicked();
     updateCommands();
 }
 
+void SchedulesPage::setDueOperationsInserted(bool inserted)
+{
+    if (!m_selectedOnlyCheck)
+        return;
+    if (inserted)
+        m_selectedOnlyCheck->setChecked(false);
+    m_selectedOnlyCheck->setEnabled(!inserted);
+}
+
 void SchedulesPage::updateCommands()
 {
     const bool open = m_session.isOpen();
     const bool has = open && currentSchedule();
-    btnAjouter->setEnabled(open);
-    actAdd->setEnabled(open);
-    for (QWidget *b : {static_cast<QWidget *>(btnModifier), static_cast<QWidget *>(btnSupprimer)})
+    m_addButton->setEnabled(open);
+    m_addAction->setEnabled(open);
+    for (QWidget *b : {static_cast<QWidget *>(m_modifyButton), static_cast<QWidget *>(m_deleteButton)})
         b->setEnabled(has);
-    for (QAction *a : {actModify, actDelete, actBudget})
+    for (QAction *a : {m_modifyAction, m_deleteAction, m_budgetAction})
         a->setEnabled(has);
 }
 
@@ -510,32 +498,32 @@ void SchedulesPage::updateCommands()
 
 Schedule *SchedulesPage::currentSchedule() const
 {
-    return model->recordAt(currentScheduleRow());
+    return m_scheduleModel->recordAt(currentScheduleRow());
 }
 
 int SchedulesPage::currentScheduleRow() const
 {
-    const QModelIndex i = grid->currentIndex();
+    const QModelIndex i = m_scheduleGrid->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
 void SchedulesPage::selectScheduleRow(int row)
 {
-    if (row < 0 || row >= model->rowCount()) {
-        grid->selectionModel()->clearCurrentIndex();
-        grid->clearSelection();
+    if (row < 0 || row >= m_scheduleModel->rowCount()) {
+        m_scheduleGrid->selectionModel()->clearCurrentIndex();
+        m_scheduleGrid->clearSelection();
         return;
     }
-    const QModelIndex index = model->index(row, 0);
-    grid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid->scrollTo(index);
+    const QModelIndex index = m_scheduleModel->index(row, 0);
+    m_scheduleGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_scheduleGrid->scrollTo(index);
 }
 
 // ---- Details ---------------------------------------------------------------------------------
 
 void SchedulesPage::clearDetails()
 {
-    for (QLabel *l : {lblCat, lblPeriod, lblKind, lblNote, lblLinkedAccount})
+    for (QLabel *l : {m_categoryLabel, m_periodLabel, m_kindLabel, m_noteLabel, m_linkedAccountLabel})
         l->clear();
 }
 
@@ -545,21 +533,21 @@ void SchedulesPage::scheduleRowClicked()
     if (!e)
         return;
     const ScheduleDetails d = scheduleDetailsOf(*e);
-    lblCat->setText(d.Category);
-    lblPeriod->setText(d.Period);
-    lblKind->setText(d.Kind);
-    lblNote->setText(d.Note);
-    lblLinkedAccount->setText(d.LinkedAccount);
-    for (QLabel *l : {lblCat, lblNote, lblLinkedAccount})
+    m_categoryLabel->setText(d.Category);
+    m_periodLabel->setText(d.Period);
+    m_kindLabel->setText(d.Kind);
+    m_noteLabel->setText(d.Note);
+    m_linkedAccountLabel->setText(d.LinkedAccount);
+    for (QLabel *l : {m_categoryLabel, m_noteLabel, m_linkedAccountLabel})
         l->setToolTip(l->text());
     if (m_session.account().User.ScheduleInsert) {
         // The occurrences are inserted, never listed: nothing to choose from.
-        showSelected->setChecked(false);
-        showSelected->setEnabled(false);
+        m_selectedOnlyCheck->setChecked(false);
+        m_selectedOnlyCheck->setEnabled(false);
         return;
     }
-    showSelected->setEnabled(true);
-    if (showSelected->isChecked()
+    m_selectedOnlyCheck->setEnabled(true);
+    if (m_selectedOnlyCheck->isChecked()
         && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
                    .inserted > 0)
         m_session.setModified();
@@ -569,7 +557,7 @@ void SchedulesPage::showSelectedScheduleOnly()
 {
     if (!m_session.isOpen() || m_session.account().User.ScheduleInsert)
         return;
-    if (!showSelected->isChecked())
+    if (!m_selectedOnlyCheck->isChecked())
         generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = currentSchedule()) {
         if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
@@ -584,24 +572,24 @@ void SchedulesPage::showSelectedScheduleOnly()
 void SchedulesPage::dueRowClicked()
 {
     const bool on = m_session.isOpen() && m_session.dueOccurrences()->rowCount() > 0
-        && due->selectionModel()->hasSelection() && due->currentIndex().isValid();
-    saisir->setEnabled(on);
-    actInsert->setEnabled(on);
+        && m_dueGrid->selectionModel()->hasSelection() && m_dueGrid->currentIndex().isValid();
+    m_enterButton->setEnabled(on);
+    m_enterAction->setEnabled(on);
 }
 
 // ---- Add, modify, delete ---------------------------------------------------------------------
 
 void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
 {
-    ScheduleFields fields = dialog.Fields();
-    fields.StartDate = dialog.DebutText;
-    fields.EndDate = dialog.FinText;
-    storeScheduleFields(fields, dialog.RememberedAmount, schedule);
-    pending = &schedule;
+    ScheduleFields fields = dialog.fields();
+    fields.StartDate = dialog.acceptedStart();
+    fields.EndDate = dialog.acceptedEnd();
+    storeScheduleFields(fields, dialog.acceptedAmount(), schedule);
+    m_pending = &schedule;
     m_session.notifySchedulesChanged();
-    pending = nullptr;
+    m_pending = nullptr;
     DueSummary due;
-    if (dialog.CheckActualise->isChecked()) {
+    if (dialog.updatesAccount()) {
         WaitCursor wait(m_session.prompts());
         // The register's current row: the last operation inserted now, else the one it was on.
         const Operation *current = m_navigator.currentOperation();
@@ -627,7 +615,7 @@ void SchedulesPage::addSchedule()
         dialog.setWindowTitle(kScheduleAddTitle);
         ScheduleFields fields = newScheduleFields();
         // The first type of the list, as the dialog chose it.
-        fields.Type = dialog.ComboType->currentText();
+        fields.Type = dialog.fields().Type;
         dialog.setFields(fields);
         if (dialog.exec() == QDialog::Accepted)
             storeFromDialog(dialog, *m_session.account().Schedules.append(new Schedule));
@@ -693,8 +681,8 @@ void SchedulesPage::scheduleFromOperation()
         ScheduleDialog dialog(m_session, m_workspace, m_window);
         dialog.setWindowTitle(kScheduleAddTitle);
         dialog.setFields(fields);
-        dialog.SelectType(fields.Type);
-        dialog.ComboDebCred->setCurrentIndex(fields.Direction);
+        dialog.selectType(fields.Type);
+        dialog.setDirection(fields.Direction);
         if (dialog.exec() == QDialog::Accepted)
             storeFromDialog(dialog, *m_session.account().Schedules.append(new Schedule));
     }
@@ -731,8 +719,8 @@ void SchedulesPage::enterDueSchedule()
 {
     if (!m_session.isOpen())
         return;
-    const int row = due->currentIndex().row();
-    if (!due->selectionModel()->hasSelection() || row < 0 || row >= m_session.dueOccurrences()->rowCount())
+    const int row = m_dueGrid->currentIndex().row();
+    if (!m_dueGrid->selectionModel()->hasSelection() || row < 0 || row >= m_session.dueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = m_session.dueOccurrences()->occurrence(row);
     const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(),
@@ -745,8 +733,8 @@ void SchedulesPage::enterDueSchedule()
     // The register shows the operation entered as its current row.
     m_session.notifyOperationsChanged(entry.operation);
     m_session.dueOccurrences()->removeOccurrence(row);
-    due->clearSelection();
-    due->selectionModel()->clearCurrentIndex();
+    m_dueGrid->clearSelection();
+    m_dueGrid->selectionModel()->clearCurrentIndex();
     dueRowClicked();
 }
 
@@ -755,7 +743,7 @@ void SchedulesPage::printSchedules()
     if (!m_session.isOpen())
         return;
     QList<Schedule> schedules;
-    if (auto *model = dynamic_cast<ScheduleModel *>(grid->model()))
+    if (auto *model = dynamic_cast<ScheduleModel *>(m_scheduleGrid->model()))
         for (const Schedule *s : model->records())
             schedules.append(*s);
     runPrintout(m_session.prompts(), m_window, printing::SchedulesPrintout(std::move(schedules)));

@@ -3,7 +3,7 @@
 // details of the selected one, the due occurrences waiting to be entered, and
 // the commands on them.
 
-#include <QObject>
+#include "CommandPage.h"
 
 class AccountSession;
 class QAction;
@@ -21,11 +21,10 @@ class ScheduleModel;
 struct Schedule;
 struct Workspace;
 
-class SchedulesPage : public QObject
+class SchedulesPage : public CommandPage
 {
     Q_OBJECT
 public:
-    // `window`: the main window, parent of the page's dialogs and menus.
     SchedulesPage(AccountSession &session, Workspace &workspace, RegisterNavigator &navigator, QWidget *window);
 
     // The page's panels around its two grids: the schedules and the due
@@ -45,39 +44,14 @@ public:
     void enterDueSchedule();
     // The print command on this page (with an account open): the schedules as the grid shows them.
     void printSchedules();
-    void scheduleRowClicked();
-    void showSelectedScheduleOnly();
-    void dueRowClicked();
-    void clearDetails();
     Schedule *currentSchedule() const;
     void selectScheduleRow(int row);             // 0-based, -1 for none
     int currentScheduleRow() const;              // 0-based, -1 when none
-    // What entering the page does: colours, column widths, the first row selected.
-    void pageEntry();
-    void updateCommands();
-
-    QTableView *grid = nullptr;                  // the schedules
-    ScheduleModel *model = nullptr;              // the open account's schedules; the page keeps it in step with the session
-    QTableView *due = nullptr;                   // the due occurrences listed, not inserted
-    QPushButton *btnAjouter = nullptr;
-    QPushButton *btnModifier = nullptr;
-    QPushButton *btnSupprimer = nullptr;
-    QPushButton *btnImprimer = nullptr;
-    QToolButton *more = nullptr;
-    QCheckBox *showSelected = nullptr;           // lists the current schedule's occurrences only
-    QLabel *lblCat = nullptr;
-    QLabel *lblPeriod = nullptr;
-    QLabel *lblKind = nullptr;
-    QLabel *lblNote = nullptr;
-    QLabel *lblLinkedAccount = nullptr;
-    QToolButton *saisir = nullptr;               // enters the chosen due occurrence
-    QMenu *popup = nullptr;                      // the schedules grid's menu
-    QMenu *popupInsert = nullptr;                // the due occurrences' menu
-    QAction *actAdd = nullptr;
-    QAction *actModify = nullptr;
-    QAction *actDelete = nullptr;
-    QAction *actBudget = nullptr;
-    QAction *actInsert = nullptr;
+    // The open account's schedules; the page keeps them in step with the session.
+    ScheduleModel *scheduleModel() const { return m_scheduleModel; }
+    // The account now inserts its due operations (nothing left to choose
+    // from: "Ver solo la selección" off and unticked) or lists them.
+    void setDueOperationsInserted(bool inserted);
 
 signals:
     // The page must be shown (before the dialog of "Añadir al vencimiento").
@@ -86,19 +60,40 @@ signals:
     void gridsResizeWanted();
 
 private:
+    void scheduleRowClicked();
+    void showSelectedScheduleOnly();
+    void dueRowClicked();
+    void clearDetails();
+    // What entering the page does: colours, column widths, the first row selected.
+    void enterPage();
+    void updateCommands();
     // Sorts the account's schedules and fills the grid.
     void refreshScheduleGrid();
-    bool isShown() const;
     void storeFromDialog(ScheduleDialog &dialog, Schedule &schedule);
 
-    AccountSession &m_session;
-    Workspace &m_workspace;
-    RegisterNavigator &m_navigator;
-    QWidget *m_window = nullptr;
-    QWidget *m_page = nullptr;
-    QStackedWidget *m_pages = nullptr;
+    int m_lastRow = -1;                          // the current row before a refill
+    const Schedule *m_pending = nullptr;         // the schedule to select after a refill
 
-    int lastRow = -1;                            // the current row before a refill
-    const Schedule *pending = nullptr;           // the schedule to select after a refill
-    bool entered = false;                        // the page entry already ran for this switch
+    ScheduleModel *m_scheduleModel = nullptr;
+    QTableView *m_scheduleGrid = nullptr;        // the schedules
+    QTableView *m_dueGrid = nullptr;             // the due occurrences listed, not inserted
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_modifyButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_printButton = nullptr;
+    QToolButton *m_moreButton = nullptr;
+    QCheckBox *m_selectedOnlyCheck = nullptr;    // lists the current schedule's occurrences only
+    QLabel *m_categoryLabel = nullptr;
+    QLabel *m_periodLabel = nullptr;
+    QLabel *m_kindLabel = nullptr;
+    QLabel *m_noteLabel = nullptr;
+    QLabel *m_linkedAccountLabel = nullptr;
+    QToolButton *m_enterButton = nullptr;        // enters the chosen due occurrence
+    QMenu *m_scheduleMenu = nullptr;             // the schedules grid's menu
+    QMenu *m_dueMenu = nullptr;                  // the due occurrences' menu
+    QAction *m_addAction = nullptr;
+    QAction *m_modifyAction = nullptr;
+    QAction *m_deleteAction = nullptr;
+    QAction *m_budgetAction = nullptr;
+    QAction *m_enterAction = nullptr;
 };

@@ -21,6 +21,7 @@
 #include "RegisterModel.h"
 #include "AccountBuilder.h"
 #include "ModalDialogs.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -120,12 +121,12 @@ private:
     static void fill(BudgetLineDialog *d, const QString &start, const QString &end, int period, const QString &cat,
                      const QString &scat, const QString &amount)
     {
-        d->EditDebut->setText(start);
-        d->EditFin->setText(end);
-        d->ComboPeriode->setCurrentIndex(period);
-        d->ComboCat->setEditText(cat);
-        d->ComboScat->setEditText(scat);
-        d->EditAmount->setText(amount);
+        child<QLineEdit>(d, "EditDebut")->setText(start);
+        child<QLineEdit>(d, "EditFin")->setText(end);
+        child<QComboBox>(d, "ComboPeriode")->setCurrentIndex(period);
+        child<QComboBox>(d, "ComboCat")->setEditText(cat);
+        child<QComboBox>(d, "ComboScat")->setEditText(scat);
+        child<QLineEdit>(d, "EditMontant")->setText(amount);
     }
 
 private Q_SLOTS:
@@ -163,20 +164,20 @@ void TestBudgetPage::resultOfTheMonth()
     QAction *button = w->Action(QStringLiteral("SpeedBudget"));
     QVERIFY(button->isVisible());
     // The page computes only while shown.
-    QCOMPARE(page->table->rowCount(), 0);
+    QCOMPARE(page->resultModel()->rowCount(), 0);
     button->trigger();
     QCOMPARE(w->activePage(), MainPage::Budget);
-    QCOMPARE(page->ComboMonthBudget->currentText(), QStringLiteral("Marzo"));
-    QCOMPARE(page->ComboYearBudget->currentText(), QStringLiteral("2024"));
-    QCOMPARE(gridLines(page->table),
+    QCOMPARE(child<QComboBox>(w.get(), "ComboMoisBud")->currentText(), QStringLiteral("Marzo"));
+    QCOMPARE(child<QComboBox>(w.get(), "ComboAnneeBud")->currentText(), QStringLiteral("2024"));
+    QCOMPARE(gridLines(page->resultModel()),
              (QStringList{"Categoría|Subcategoría|Real|Presupuestado|Diferencia", "INGRESOS ||||",
                           "Salario||1200,00|1000,00|200,00", "GASTOS ||||", "Alimentación||380,00|300,00|-80,00", "||||",
                           "TOTAL INGRESOS ||1200,00|1000,00|200,00", "TOTAL GASTOS ||380,00|300,00|-80,00",
                           "SALDO ||||120,00 \u20AC"}));
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024"));
-    QCOMPARE(page->LabelPeriodeBudget->text(), QStringLiteral("Casa\nEstado del presupuesto, mes: Marzo 2024"));
-    QCOMPARE(page->table->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString().trimmed(), QStringLiteral("Presupuestado"));
-    QCOMPARE(page->table->data(page->table->index(3, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(child<QLabel>(w.get(), "LabelPeriodeBudget")->text(), QStringLiteral("Casa\nEstado del presupuesto, mes: Marzo 2024"));
+    QCOMPARE(page->resultModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString().trimmed(), QStringLiteral("Presupuestado"));
+    QCOMPARE(page->resultModel()->data(page->resultModel()->index(3, 4), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -192,37 +193,37 @@ void TestBudgetPage::periodsAndHideNull()
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
-    QCOMPARE(page->table->rowCount(), 10);
+    QCOMPARE(page->resultModel()->rowCount(), 10);
 
     // A one-day period: only the line given once on that day is budgeted, and nothing fails.
-    page->CheckBud->setChecked(true);
-    page->EditD_Bud->setText("10/03/2024");
-    page->EditDF_Bud->setText("10/03/2024");
+    child<QCheckBox>(w.get(), "CheckBud")->setChecked(true);
+    child<QLineEdit>(w.get(), "EditD_Bud")->setText("10/03/2024");
+    child<QLineEdit>(w.get(), "EditDF_Bud")->setText("10/03/2024");
     page->refresh();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, periodo del 10/03/2024 al 10/03/2024"));
-    QVERIFY(gridLines(page->table).contains(QStringLiteral("Regalos||0,00|80,00|80,00")));
-    QVERIFY(gridLines(page->table).contains(QStringLiteral("Ocio||0,00|0,00|0,00")));
+    QVERIFY(gridLines(page->resultModel()).contains(QStringLiteral("Regalos||0,00|80,00|80,00")));
+    QVERIFY(gridLines(page->resultModel()).contains(QStringLiteral("Ocio||0,00|0,00|0,00")));
 
     // A refused period: the box, the headings alone, the title kept.
-    page->EditD_Bud->setText("11/03/2024");
+    child<QLineEdit>(w.get(), "EditD_Bud")->setText("11/03/2024");
     page->refresh();
     QCOMPARE(ui.lastText(), QStringLiteral("Periodo seleccionado incorrecto:\rla fecha de inicio supera al la fecha de fin."));
-    QCOMPARE(page->table->rowCount(), 0);
+    QCOMPARE(page->resultModel()->rowCount(), 0);
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, periodo del 10/03/2024 al 10/03/2024"));
 
     // Choosing a month unticks "Otro periodo".
-    page->ComboMonthBudget->setCurrentIndex(13);
-    emit page->ComboMonthBudget->activated(13);
-    QVERIFY(!page->CheckBud->isChecked());
-    QVERIFY(!page->EditD_Bud->isEnabled());
+    child<QComboBox>(w.get(), "ComboMoisBud")->setCurrentIndex(13);
+    emit child<QComboBox>(w.get(), "ComboMoisBud")->activated(13);
+    QVERIFY(!child<QCheckBox>(w.get(), "CheckBud")->isChecked());
+    QVERIFY(!child<QLineEdit>(w.get(), "EditD_Bud")->isEnabled());
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, mes: 1er Trimestre 2024"));
-    QVERIFY(gridLines(page->table).contains(QStringLiteral("Ocio||0,00|150,00|150,00")));
+    QVERIFY(gridLines(page->resultModel()).contains(QStringLiteral("Ocio||0,00|150,00|150,00")));
 
     // Hide-null: the groups without operations and their budget leave the table and the totals.
     w->workspace().options.Ok_AfficheCat = true;
     page->refresh();
-    const QStringList shown = gridLines(page->table);
+    const QStringList shown = gridLines(page->resultModel());
     QVERIFY(!shown.join(QLatin1Char('\n')).contains(QStringLiteral("Ocio")));
     QVERIFY(shown.contains(QStringLiteral("TOTAL GASTOS ||380,00|900,00|520,00")));
 }
@@ -246,7 +247,7 @@ void TestBudgetPage::badLinesFromTheFile()
     QVERIFY2(text.startsWith(QStringLiteral("Ha ocurrido un error, verifique las fechas del presupuesto.")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("Gas")) && text.contains(QStringLiteral("diez")) && text.contains(QStringLiteral("30/02/2024")));
     // The good lines are evaluated; the same faults are not said again at the next refresh.
-    QVERIFY(gridLines(page->table).contains(QStringLiteral("Salario||1200,00|1000,00|200,00")));
+    QVERIFY(gridLines(page->resultModel()).contains(QStringLiteral("Salario||1200,00|1000,00|200,00")));
     page->refresh();
     QCOMPARE(ui.boxes.size(), 1);
 }
@@ -258,12 +259,14 @@ void TestBudgetPage::copyToClipboard()
     writeAccount(file, kOps, kLines);
     auto w = openWindow(ui, file);
     QVERIFY(w);
-    BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
-    QVERIFY(page->actCopy->isVisible() && page->actCopy->isEnabled());
-    QVERIFY(page->actExportText->isVisible() && page->actExportHtml->isVisible());
-    QVERIFY(!page->btnBudgetImprimer->isVisible());
-    page->actCopy->trigger();
+    QAction *copy = child<QAction>(w.get(), "dxBarButton17");
+    QAction *exportText = child<QAction>(w.get(), "dxBarButton15");
+    QAction *exportHtml = child<QAction>(w.get(), "dxBarButton16");
+    QVERIFY(copy->isVisible() && copy->isEnabled());
+    QVERIFY(exportText->isVisible() && exportHtml->isVisible());
+    QVERIFY(!child<QPushButton>(w.get(), "btnBudgetImprimer")->isVisible());
+    copy->trigger();
     QCOMPARE(ui.lastText(), QStringLiteral("El presupuesto ha sido copiado en el portapapeles"));
     const QStringList l = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     QCOMPARE(l.at(0), QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024\t\t\t\t"));
@@ -278,7 +281,7 @@ void TestBudgetPage::copyToClipboard()
         dialog.ButtonOk->click();
         return d.result();
     };
-    page->actExportText->trigger();
+    exportText->trigger();
     ExportDialogs::runForTesting = nullptr;
     const QList<QByteArray> rows = ReadAll(csv).split('\n');
     QCOMPARE(rows.value(0), QByteArray("Categor\xed" "as;Subcategor\xed" "as;Real;Presupuestado;Diferencia\r"));
@@ -295,40 +298,40 @@ void TestBudgetPage::lineCommands()
     QVERIFY(w);
     BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Budget);
-    QTest::mouseClick(page->btnBudgetModifier, Qt::LeftButton);
-    QCOMPARE(page->PageControlBud->currentWidget(), page->TabBud_Add);
-    QVERIFY(page->btnBudgetModifier->isChecked());
-    auto *expense = static_cast<BudgetLinesModel *>(page->expenseGrid->model());
-    auto *income = static_cast<BudgetLinesModel *>(page->incomeGrid->model());
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnBudgetModifier"), Qt::LeftButton);
+    QCOMPARE(child<QStackedWidget>(w.get(), "PageControlBud")->currentWidget(), child<QWidget>(w.get(), "TabBud_Add"));
+    QVERIFY(child<QPushButton>(w.get(), "btnBudgetModifier")->isChecked());
+    auto *expense = static_cast<BudgetLinesModel *>(child<QTableView>(w.get(), "GrilleBudgetDepenses")->model());
+    auto *income = static_cast<BudgetLinesModel *>(child<QTableView>(w.get(), "GrilleBudgetRevenus")->model());
     QCOMPARE(expense->rowCount(), 1);
-    QVERIFY(!page->lineButtons[0][2]->isEnabled()); // nothing selected yet
+    QVERIFY(!child<QPushButton>(w.get(), "btnBudgetDepensesModifier")->isEnabled()); // nothing selected yet
     w->session().setModified(false);
 
     // Add: the checks in their order, then the duplicate test, then the line.
-    QVERIFY(withDialog<BudgetLineDialog>([&] { QTest::mouseClick(page->lineButtons[0][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { QTest::mouseClick(child<QPushButton>(w.get(), "btnBudgetDepensesAjouter"), Qt::LeftButton); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en los gastos"));
-        QCOMPARE(d->ComboPeriode->count(), 8);
-        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
-        d->EditFin->setText("31/12/2024");
-        d->buttonOkClick();
+        QCOMPARE(child<QComboBox>(d, "ComboPeriode")->count(), 8);
+        QCOMPARE(child<QComboBox>(d, "ComboPeriode")->currentText(), QStringLiteral("Mensual"));
+        child<QLineEdit>(d, "EditFin")->setText("31/12/2024");
+        child<QPushButton>(d, "ButtonValider")->click();
         QCOMPARE(ui.lastText(), QStringLiteral("Esta operación no puede validarse:\n\n"
                                                "- La fecha de inicio no ha sido indicada\r\n(obligatorio si la fecha de fin está introducida)\n"
                                                "- Categoría no introducida\n- Importe no introducido"));
         QVERIFY(d->isVisible());
-        d->ComboPeriode->setCurrentIndex(7);
-        d->comboPeriodeClick();
-        QVERIFY(d->EditFin->text().isEmpty());
+        child<QComboBox>(d, "ComboPeriode")->setCurrentIndex(7);
+        emit child<QComboBox>(d, "ComboPeriode")->activated(7);
+        QVERIFY(child<QLineEdit>(d, "EditFin")->text().isEmpty());
         fill(d, "", "", 2, "casa", "LUZ", "12.5");
-        d->buttonOkClick();
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ya existe en el presupuesto"));
     QCOMPARE(expense->rowCount(), 1);
     QVERIFY(!w->session().isModified());
 
-    QVERIFY(withDialog<BudgetLineDialog>([&] { QTest::mouseClick(page->lineButtons[1][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {
+    QVERIFY(withDialog<BudgetLineDialog>([&] { QTest::mouseClick(child<QPushButton>(w.get(), "btnBudgetRevenusAjouter"), Qt::LeftButton); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en los ingresos"));
         fill(d, "01/01/2024", "", 6, "Salario", "", "12000");
-        d->buttonOkClick();
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     QCOMPARE(income->rowCount(), 1);
     const BudgetLine *salary = income->recordAt(0);
@@ -340,19 +343,19 @@ void TestBudgetPage::lineCommands()
 
     // Duplicate unchanged: refused; modify unchanged: accepted.
     page->selectLine(0, 0);
-    QVERIFY(page->lineButtons[0][2]->isEnabled());
+    QVERIFY(child<QPushButton>(w.get(), "btnBudgetDepensesModifier")->isEnabled());
     QVERIFY(withDialog<BudgetLineDialog>([&] { page->duplicateLine(0); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Duplicar una operación de gastos"));
-        QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Casa"));
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("40,00"));
-        d->buttonOkClick();
+        QCOMPARE(child<QComboBox>(d, "ComboCat")->currentText(), QStringLiteral("Casa"));
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("40,00"));
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     QCOMPARE(ui.lastText(), QStringLiteral("Esta operación ya existe en el presupuesto"));
     QCOMPARE(expense->rowCount(), 1);
     QVERIFY(withDialog<BudgetLineDialog>([&] { page->modifyLine(0); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Modificar una operación de gastos"));
-        d->EditAmount->setText("45");
-        d->buttonOkClick();
+        child<QLineEdit>(d, "EditMontant")->setText("45");
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     QCOMPARE(expense->recordAt(0)->Amount, QStringLiteral("45,00"));
 
@@ -391,37 +394,37 @@ void TestBudgetPage::dialogFields()
         d->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(d));
         // The keypad moves a whole date by one day.
-        d->EditDebut->setText("31/05/2024");
-        d->EditDebut->setFocus();
-        QTest::keyClick(d->EditDebut, Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/06/2024"));
-        QTest::keyClick(d->EditDebut, Qt::Key_Minus, Qt::KeypadModifier);
-        QTest::keyClick(d->EditDebut, Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(d->EditDebut->text(), QStringLiteral("30/05/2024"));
+        child<QLineEdit>(d, "EditDebut")->setText("31/05/2024");
+        child<QLineEdit>(d, "EditDebut")->setFocus();
+        QTest::keyClick(child<QLineEdit>(d, "EditDebut"), Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(child<QLineEdit>(d, "EditDebut")->text(), QStringLiteral("01/06/2024"));
+        QTest::keyClick(child<QLineEdit>(d, "EditDebut"), Qt::Key_Minus, Qt::KeypadModifier);
+        QTest::keyClick(child<QLineEdit>(d, "EditDebut"), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(child<QLineEdit>(d, "EditDebut")->text(), QStringLiteral("30/05/2024"));
         // Leaving the amount writes two decimals; a text that is no number becomes 0,00.
-        d->EditAmount->setFocus();
-        d->EditAmount->setText("12.5");
-        d->ComboCat->setFocus();
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("12,50"));
-        d->EditAmount->setFocus();
-        d->EditAmount->setText("abc");
-        d->ComboCat->setFocus();
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("0,00"));
+        child<QLineEdit>(d, "EditMontant")->setFocus();
+        child<QLineEdit>(d, "EditMontant")->setText("12.5");
+        child<QComboBox>(d, "ComboCat")->setFocus();
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("12,50"));
+        child<QLineEdit>(d, "EditMontant")->setFocus();
+        child<QLineEdit>(d, "EditMontant")->setText("abc");
+        child<QComboBox>(d, "ComboCat")->setFocus();
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("0,00"));
         // The category list comes from the shared file.
-        QVERIFY(d->ComboCat->findText(QStringLiteral("Vivienda")) >= 0);
+        QVERIFY(child<QComboBox>(d, "ComboCat")->findText(QStringLiteral("Vivienda")) >= 0);
         // OK checks the field being left too: a typed "7.25" is stored as 7,25.
-        d->ComboCat->setEditText("Vivienda");
-        d->EditAmount->setFocus();
-        d->EditAmount->setText("7.25");
-        d->buttonOkClick();
+        child<QComboBox>(d, "ComboCat")->setEditText("Vivienda");
+        child<QLineEdit>(d, "EditMontant")->setFocus();
+        child<QLineEdit>(d, "EditMontant")->setText("7.25");
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     QCOMPARE(w->session().account().Budgets.count(), 1);
     QCOMPARE(w->session().account().Budgets.at(0)->Amount, QStringLiteral("7,25"));
     QCOMPARE(w->session().account().Budgets.at(0)->StartDate, QStringLiteral("30/05/2024"));
     // The period's date buttons work only while "Otro periodo" is ticked.
-    QVERIFY(!page->EditD_Bud->isEnabled());
-    page->CheckBud->click();
-    QVERIFY(page->EditD_Bud->isEnabled() && page->EditDF_Bud->isEnabled());
+    QVERIFY(!child<QLineEdit>(w.get(), "EditD_Bud")->isEnabled());
+    child<QCheckBox>(w.get(), "CheckBud")->click();
+    QVERIFY(child<QLineEdit>(w.get(), "EditD_Bud")->isEnabled() && child<QLineEdit>(w.get(), "EditDF_Bud")->isEnabled());
 }
 
 void TestBudgetPage::fromTheRegister()
@@ -431,7 +434,6 @@ void TestBudgetPage::fromTheRegister()
     writeAccount(file, kOps, {{0, "Mensual", "", "", "Casa", "Luz", "40,00"}});
     auto w = openWindow(ui, file);
     QVERIFY(w);
-    BudgetPage *page = w->budgetPage();
     w->setActivePage(MainPage::Register);
     QAction *toBudget = w->Action(QStringLiteral("RecordToBudget"));
     QVERIFY(toBudget->isVisible());
@@ -454,12 +456,12 @@ void TestBudgetPage::fromTheRegister()
     selectOp(QStringLiteral("Casa"));
     QVERIFY(withDialog<BudgetLineDialog>([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en gastos"));
-        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Luz"));
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("20,00"));
-        d->buttonOkClick();
+        QCOMPARE(child<QComboBox>(d, "ComboScat")->currentText(), QStringLiteral("Luz"));
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("20,00"));
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     QCOMPARE(w->activePage(), MainPage::Budget);
-    QCOMPARE(page->PageControlBud->currentWidget(), page->TabBud_Add);
+    QCOMPARE(child<QStackedWidget>(w.get(), "PageControlBud")->currentWidget(), child<QWidget>(w.get(), "TabBud_Add"));
     QCOMPARE(ui.lastText(), QStringLiteral("¡Esta operación ya está incluida en el presupuesto!"));
     QCOMPARE(w->session().account().Budgets.count(), 1);
 
@@ -468,10 +470,10 @@ void TestBudgetPage::fromTheRegister()
     selectOp(QStringLiteral("Salario"));
     QVERIFY(withDialog<BudgetLineDialog>([&] { toBudget->trigger(); }, [&](BudgetLineDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir una operación en ingresos"));
-        d->buttonOkClick();
+        child<QPushButton>(d, "ButtonValider")->click();
     }));
     QCOMPARE(w->session().account().Budgets.count(), 2);
-    const BudgetLine *added = static_cast<BudgetLinesModel *>(page->incomeGrid->model())->recordAt(0);
+    const BudgetLine *added = static_cast<BudgetLinesModel *>(child<QTableView>(w.get(), "GrilleBudgetRevenus")->model())->recordAt(0);
     QCOMPARE(added->Category, QStringLiteral("Salario"));
     QCOMPARE(added->Amount, QStringLiteral("1200,00"));
     QCOMPARE(added->OperationType, quint8(1));
@@ -493,13 +495,13 @@ void TestBudgetPage::lineOperations()
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún ingreso ha sido seleccionado"));
     QCOMPARE(w->activePage(), MainPage::Budget);
 
-    auto *expense = static_cast<BudgetLinesModel *>(page->expenseGrid->model());
+    auto *expense = static_cast<BudgetLinesModel *>(child<QTableView>(w.get(), "GrilleBudgetDepenses")->model());
     int casa = -1;
     for (int r = 0; r < expense->rowCount(); ++r)
         if (expense->recordAt(r)->Category == QLatin1String("Vivienda"))
             casa = r;
     page->selectLine(0, casa);
-    QTest::mouseClick(page->lineButtons[0][4], Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(w.get(), "btnBudgetDepensesOperations"), Qt::LeftButton);
     QCOMPARE(w->activePage(), MainPage::Register);
     FilterWindow *f = w->filterWindow();
     QVERIFY(f->isVisible());
@@ -541,9 +543,9 @@ void TestBudgetPage::overrunAlert()
     QCOMPARE(w->budgetPage()->alertText(false), expected);
     // The page's period is the alert's; a refused period gives no text.
     BudgetPage *page = w->budgetPage();
-    page->CheckBud->setChecked(true);
-    page->EditD_Bud->setText("31/02/2024");
-    page->EditDF_Bud->setText("01/03/2024");
+    child<QCheckBox>(w.get(), "CheckBud")->setChecked(true);
+    child<QLineEdit>(w.get(), "EditD_Bud")->setText("31/02/2024");
+    child<QLineEdit>(w.get(), "EditDF_Bud")->setText("01/03/2024");
     QCOMPARE(page->alertText(true), QString());
 }
 

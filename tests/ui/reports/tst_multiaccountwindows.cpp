@@ -15,6 +15,7 @@
 #include "MultiAccountWindows.h"
 #include "ReportsPage.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -179,13 +180,13 @@ void TestMultiAccountWindows::budgetOverSeveralAccounts()
     QVERIFY(w);
     w->Action(QStringLiteral("SpeedBudget"))->trigger();
     BudgetPage *page = w->budgetPage();
-    const QStringList alone = gridLines(page->table);
+    const QStringList alone = gridLines(page->resultModel());
     QVERIFY(alone.contains("Salario||1200,00|1000,00|200,00"));
     QVERIFY(alone.contains("Alimentación||350,00|300,00|-50,00"));
 
-    QVERIFY(page->actMulti->isVisible());
+    QVERIFY(child<QAction>(w.get(), "SC_MultiCPT_Budget")->isVisible());
     ui.progress.clear();
-    page->actMulti->trigger();
+    child<QAction>(w.get(), "SC_MultiCPT_Budget")->trigger();
     MultiAccountWindow *multi = w->multiAccountWindow();
     QVERIFY(multi);
     QVERIFY(w->FormSelectMultiShown);
@@ -195,13 +196,13 @@ void TestMultiAccountWindows::budgetOverSeveralAccounts()
     QCOMPARE(items(multi->chosen), (QStringList{"Casa", "Viaje"}));
 
     // The operations of both against the open account's lines only.
-    const QStringList both = gridLines(page->table);
+    const QStringList both = gridLines(page->resultModel());
     QVERIFY2(both.contains("Salario||1500,00|1000,00|500,00"), qPrintable(both.join('\n')));
     QVERIFY(both.contains("Alimentación||400,00|300,00|-100,00"));
     QVERIFY(!both.join('\n').contains("Ocio"));
     QCOMPARE(page->caption(), QStringLiteral("Casa, Viaje\rDesde el presupuesto de la cuenta: Casa\r"
                                              "Estado del presupuesto, mes: Marzo 2024"));
-    QCOMPARE(page->LabelPeriodeBudget->maximumHeight(), 70);
+    QCOMPARE(child<QLabel>(w.get(), "LabelPeriodeBudget")->maximumHeight(), 70);
     // The file was read with its progress shown.
     QCOMPARE(ui.progress.first(), QStringLiteral("begin Lectura de las cuentas en curso .../Cuentas leídas :"));
     QCOMPARE(ui.progress.mid(ui.progress.size() - 2), (QStringList{"0:1/1", "end"}));
@@ -216,9 +217,9 @@ void TestMultiAccountWindows::budgetOverSeveralAccounts()
     multi->close();
     QTRY_VERIFY(!w->multiAccountWindow());
     QVERIFY(!w->FormSelectMultiShown);
-    QCOMPARE(gridLines(page->table), alone);
+    QCOMPARE(gridLines(page->resultModel()), alone);
     QCOMPARE(page->caption(), QStringLiteral("Casa\rEstado del presupuesto, mes: Marzo 2024"));
-    QCOMPARE(page->LabelPeriodeBudget->maximumHeight(), 50);
+    QCOMPARE(child<QLabel>(w.get(), "LabelPeriodeBudget")->maximumHeight(), 50);
 }
 
 void TestMultiAccountWindows::commandPagesAndPageChange()

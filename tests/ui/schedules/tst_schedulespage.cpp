@@ -16,6 +16,7 @@
 #include "SchedulesPage.h"
 #include "AccountBuilder.h"
 #include "ModalDialogs.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -84,13 +85,10 @@ const QList<OpRow> kOps = {
 };
 const SchedRow kLuz = {"01/05/2024", "", "Gasto", "Iberdrola", "40,00", "Vivienda", "Electricidad", "Mensual"};
 
-template <class T>
-T *child(QWidget *w, const char *name)
+// Reports the item a combo shows as chosen, as a click in its list does.
+void activate(QComboBox *combo)
 {
-    T *c = w->findChild<T *>(QString::fromLatin1(name));
-    if (!c)
-        qWarning("missing child %s", name);
-    return c;
+    emit combo->activated(combo->currentIndex());
 }
 
 QString labelText(QWidget *w, const char *name)
@@ -134,7 +132,7 @@ private:
 
     QString dataFile(const char *name) const { return m_folders->dataFolder() + QLatin1Char('/') + QLatin1String(name); }
 
-    static void clickOk(ScheduleDialog *d) { QTest::mouseClick(d->ButtonOk, Qt::LeftButton); }
+    static void clickOk(ScheduleDialog *d) { QTest::mouseClick(child<QPushButton>(d, "ButtonValider"), Qt::LeftButton); }
 
 private Q_SLOTS:
     void init()
@@ -183,61 +181,61 @@ void TestSchedulePage::addThroughDialog()
     const bool shown = withDialog<ScheduleDialog>([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierAjouter"), Qt::LeftButton); },
                                   [&](ScheduleDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
-        QVERIFY(d->EditDebut->text().isEmpty());
-        QVERIFY(d->EditFin->text().isEmpty());
-        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
-        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
-        QCOMPARE(d->ComboType->currentIndex(), 0);
-        QCOMPARE(d->ComboType->currentText(), QStringLiteral("Cajero")); // the first of the sorted list
-        QVERIFY(!d->CheckPrev->isChecked());
-        QVERIFY(d->CheckActualise->isChecked());
+        QVERIFY(child<QLineEdit>(d, "EditDebut")->text().isEmpty());
+        QVERIFY(child<QLineEdit>(d, "EditFin")->text().isEmpty());
+        QCOMPARE(child<QComboBox>(d, "ComboPeriode")->currentText(), QStringLiteral("Mensual"));
+        QCOMPARE(child<QComboBox>(d, "ComboDebCred")->currentText(), QStringLiteral("Gasto"));
+        QCOMPARE(child<QComboBox>(d, "ComboType")->currentIndex(), 0);
+        QCOMPARE(child<QComboBox>(d, "ComboType")->currentText(), QStringLiteral("Cajero")); // the first of the sorted list
+        QVERIFY(!child<QCheckBox>(d, "CheckPrev")->isChecked());
+        QVERIFY(child<QCheckBox>(d, "CheckActualise")->isChecked());
         // Other accounts only, and one empty entry.
-        QCOMPARE(d->ComboLinkedAccount->count(), 2);
-        QCOMPARE(d->ComboLinkedAccount->itemText(0), QString());
-        QCOMPARE(d->ComboLinkedAccount->itemText(1), QStringLiteral("Ahorro"));
-        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
-        QCOMPARE(d->ComboPeriode->count(), 8);
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->count(), 2);
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->itemText(0), QString());
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->itemText(1), QStringLiteral("Ahorro"));
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(d, "ComboPeriode")->count(), 8);
 
         // Choosing a type sets its direction; "Una vez" empties the end date.
-        d->ComboType->setCurrentIndex(d->ComboType->findText("Ingreso"));
-        d->comboTypeChange();
-        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
-        d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
-        d->comboTypeChange();
-        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
-        d->EditFin->setText("31/12/2024");
-        d->ComboPeriode->setCurrentIndex(7);
-        d->comboPeriodeClick();
-        QVERIFY(d->EditFin->text().isEmpty());
-        d->ComboPeriode->setCurrentIndex(2);
+        child<QComboBox>(d, "ComboType")->setCurrentIndex(child<QComboBox>(d, "ComboType")->findText("Ingreso"));
+        activate(child<QComboBox>(d, "ComboType"));
+        QCOMPARE(child<QComboBox>(d, "ComboDebCred")->currentText(), QStringLiteral("Ingreso"));
+        child<QComboBox>(d, "ComboType")->setCurrentIndex(child<QComboBox>(d, "ComboType")->findText("Gasto"));
+        activate(child<QComboBox>(d, "ComboType"));
+        QCOMPARE(child<QComboBox>(d, "ComboDebCred")->currentText(), QStringLiteral("Gasto"));
+        child<QLineEdit>(d, "EditFin")->setText("31/12/2024");
+        child<QComboBox>(d, "ComboPeriode")->setCurrentIndex(7);
+        activate(child<QComboBox>(d, "ComboPeriode"));
+        QVERIFY(child<QLineEdit>(d, "EditFin")->text().isEmpty());
+        child<QComboBox>(d, "ComboPeriode")->setCurrentIndex(2);
 
         // The keypad steps a whole date.
-        d->EditDebut->setText("31/05/2024");
-        d->EditDebut->setFocus();
-        QTest::keyClick(d->EditDebut, Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/06/2024"));
+        child<QLineEdit>(d, "EditDebut")->setText("31/05/2024");
+        child<QLineEdit>(d, "EditDebut")->setFocus();
+        QTest::keyClick(child<QLineEdit>(d, "EditDebut"), Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(child<QLineEdit>(d, "EditDebut")->text(), QStringLiteral("01/06/2024"));
 
         // Leaving the payee adds a new one to the shared list.
-        d->ComboTier->setFocus();
-        d->ComboTier->setEditText("Canal de Isabel II  ");
-        d->ComboCat->setFocus();
-        QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Canal de Isabel II"));
+        child<QComboBox>(d, "ComboTier")->setFocus();
+        child<QComboBox>(d, "ComboTier")->setEditText("Canal de Isabel II  ");
+        child<QComboBox>(d, "ComboCat")->setFocus();
+        QCOMPARE(child<QComboBox>(d, "ComboTier")->currentText(), QStringLiteral("Canal de Isabel II"));
         QVERIFY(indexOfPayee(w->session().account().Payees, "Canal de Isabel II") >= 0);
-        d->ComboCat->setEditText("Vivienda");
-        d->ComboScat->setFocus();
+        child<QComboBox>(d, "ComboCat")->setEditText("Vivienda");
+        child<QComboBox>(d, "ComboScat")->setFocus();
         // Entering the subcategory lists those of the category.
-        QVERIFY(d->ComboScat->findText("Agua") >= 0);
-        QVERIFY(d->ComboScat->findText("Ultramarinos") < 0);
-        d->ComboScat->setEditText("Agua");
-        d->EditNote->setFocus();
-        d->EditNote->setText("Bimestre");
+        QVERIFY(child<QComboBox>(d, "ComboScat")->findText("Agua") >= 0);
+        QVERIFY(child<QComboBox>(d, "ComboScat")->findText("Ultramarinos") < 0);
+        child<QComboBox>(d, "ComboScat")->setEditText("Agua");
+        child<QLineEdit>(d, "EditNote")->setFocus();
+        child<QLineEdit>(d, "EditNote")->setText("Bimestre");
         // The amount is left with two decimals when OK is pressed in it.
-        d->EditAmount->setFocus();
-        d->EditAmount->setText("25,5");
+        child<QLineEdit>(d, "EditMontant")->setFocus();
+        child<QLineEdit>(d, "EditMontant")->setText("25,5");
         clickOk(d);
         QCOMPARE(d->result(), int(QDialog::Accepted));
-        QCOMPARE(d->RememberedAmount, QStringLiteral("25,50"));
-        QCOMPARE(d->DebutText, QStringLiteral("01/06/2024"));
+        QCOMPARE(d->acceptedAmount(), QStringLiteral("25,50"));
+        QCOMPARE(d->acceptedStart(), QStringLiteral("01/06/2024"));
     });
     QVERIFY(shown);
     QCOMPARE(grid->model()->rowCount(), 2);
@@ -292,41 +290,41 @@ void TestSchedulePage::validationMessagesTogether()
                                                "- El tercero no ha sido introducido\n"
                                                "- La categoría no ha sido introducida"));
         // No type at all is one more.
-        d->ComboType->setCurrentIndex(-1);
-        d->ComboTier->setEditText("Iberdrola");
-        d->ComboCat->setEditText("Vivienda");
-        d->EditDebut->setText("10/06/2024");
-        d->EditFin->setText("09/06/2024");
-        d->EditAmount->setText("abc");
+        child<QComboBox>(d, "ComboType")->setCurrentIndex(-1);
+        child<QComboBox>(d, "ComboTier")->setEditText("Iberdrola");
+        child<QComboBox>(d, "ComboCat")->setEditText("Vivienda");
+        child<QLineEdit>(d, "EditDebut")->setText("10/06/2024");
+        child<QLineEdit>(d, "EditFin")->setText("09/06/2024");
+        child<QLineEdit>(d, "EditMontant")->setText("abc");
         clickOk(d);
         QCOMPARE(ui.lastText(), QStringLiteral("Este vencimiento no puede ser validado:\n\n"
                                                "- El tipo no ha sido introducido\n"
                                                "- La fecha de fin no es superior o igual a la fecha de inicio\n"
                                                "- El importe no es válido"));
-        d->ComboType->setCurrentIndex(0);
-        d->EditFin->clear();
-        d->EditAmount->clear();
-        d->CheckPrev->setChecked(true);
+        child<QComboBox>(d, "ComboType")->setCurrentIndex(0);
+        child<QLineEdit>(d, "EditFin")->clear();
+        child<QLineEdit>(d, "EditMontant")->clear();
+        child<QCheckBox>(d, "CheckPrev")->setChecked(true);
         clickOk(d);
         QCOMPARE(ui.lastText(), QStringLiteral("Este vencimiento no puede ser validado:\n\n"
                                                "- La fecha de fin no ha sido indicada"));
         QVERIFY(d->isVisible());
         QCOMPARE(ui.boxes.size(), 3);
         // An end equal to the start passes; an empty amount is stored as zero.
-        d->EditFin->setText("10/06/2024");
+        child<QLineEdit>(d, "EditFin")->setText("10/06/2024");
         clickOk(d);
         QCOMPARE(d->result(), int(QDialog::Accepted));
-        QCOMPARE(d->RememberedAmount, QStringLiteral("0,00"));
+        QCOMPARE(d->acceptedAmount(), QStringLiteral("0,00"));
     });
     QVERIFY(shown);
     QCOMPARE(ui.boxes.size(), 3);
     QCOMPARE(w->session().account().Schedules.count(), 2);
     // A cancelled dialog adds nothing.
     QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
-        d->EditDebut->setText("01/06/2024");
-        d->ComboTier->setEditText("Nadie");
-        d->ComboCat->setEditText("Vivienda");
-        QTest::mouseClick(d->ButtonCancel, Qt::LeftButton);
+        child<QLineEdit>(d, "EditDebut")->setText("01/06/2024");
+        child<QComboBox>(d, "ComboTier")->setEditText("Nadie");
+        child<QComboBox>(d, "ComboCat")->setEditText("Vivienda");
+        QTest::mouseClick(child<QPushButton>(d, "ButtonCancel"), Qt::LeftButton);
     }));
     QCOMPARE(w->session().account().Schedules.count(), 2);
     QCOMPARE(indexOfPayee(w->session().account().Payees, "Nadie"), -1);
@@ -418,20 +416,20 @@ void TestSchedulePage::modifyAndDelete()
     QVERIFY(withDialog<ScheduleDialog>([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierModifier"), Qt::LeftButton); },
                        [&](ScheduleDialog *d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Modificar un vencimiento"));
-        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
-        QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Iberdrola"));
-        QCOMPARE(d->ComboType->currentText(), QStringLiteral("Gasto"));
-        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
-        QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Vivienda"));
-        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Electricidad"));
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("40,00"));
-        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
+        QCOMPARE(child<QLineEdit>(d, "EditDebut")->text(), QStringLiteral("01/05/2024"));
+        QCOMPARE(child<QComboBox>(d, "ComboTier")->currentText(), QStringLiteral("Iberdrola"));
+        QCOMPARE(child<QComboBox>(d, "ComboType")->currentText(), QStringLiteral("Gasto"));
+        QCOMPARE(child<QComboBox>(d, "ComboPeriode")->currentText(), QStringLiteral("Mensual"));
+        QCOMPARE(child<QComboBox>(d, "ComboCat")->currentText(), QStringLiteral("Vivienda"));
+        QCOMPARE(child<QComboBox>(d, "ComboScat")->currentText(), QStringLiteral("Electricidad"));
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("40,00"));
+        QCOMPARE(child<QComboBox>(d, "ComboDebCred")->currentText(), QStringLiteral("Gasto"));
         // Passing through the category keeps the subcategory.
-        d->ComboCat->setFocus();
-        d->EditNote->setFocus();
-        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Electricidad"));
-        d->EditAmount->setText("42");
-        d->ComboPeriode->setCurrentIndex(d->ComboPeriode->findText("Trimestral"));
+        child<QComboBox>(d, "ComboCat")->setFocus();
+        child<QLineEdit>(d, "EditNote")->setFocus();
+        QCOMPARE(child<QComboBox>(d, "ComboScat")->currentText(), QStringLiteral("Electricidad"));
+        child<QLineEdit>(d, "EditMontant")->setText("42");
+        child<QComboBox>(d, "ComboPeriode")->setCurrentIndex(child<QComboBox>(d, "ComboPeriode")->findText("Trimestral"));
         clickOk(d);
     }));
     QCOMPARE(w->session().account().Schedules.count(), 2);
@@ -443,7 +441,7 @@ void TestSchedulePage::modifyAndDelete()
 
     // A double click modifies too.
     QVERIFY(withDialog<ScheduleDialog>([&] { emit grid->doubleClicked(grid->currentIndex()); }, [](ScheduleDialog *d) {
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("42,00"));
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("42,00"));
     }));
 
     // "No" keeps it.
@@ -516,14 +514,14 @@ void TestSchedulePage::addFromRegisterRow()
     QVERIFY(withDialog<ScheduleDialog>([&] { toSchedule->trigger(); }, [&](ScheduleDialog *d) {
         QCOMPARE(w->activePage(), MainPage::Schedules);
         QCOMPARE(d->windowTitle(), QStringLiteral("Añadir un vencimiento"));
-        QCOMPARE(d->EditDebut->text(), QStringLiteral("01/05/2024"));
-        QVERIFY(d->EditFin->text().isEmpty());
-        QCOMPARE(d->ComboPeriode->currentText(), QStringLiteral("Mensual"));
-        QCOMPARE(d->ComboType->currentText(), QStringLiteral("Ingreso"));
-        QCOMPARE(d->ComboTier->currentText(), QStringLiteral("Empresa"));
-        QCOMPARE(d->ComboCat->currentText(), QStringLiteral("Ingreso"));
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("1000,00"));
-        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Ingreso"));
+        QCOMPARE(child<QLineEdit>(d, "EditDebut")->text(), QStringLiteral("01/05/2024"));
+        QVERIFY(child<QLineEdit>(d, "EditFin")->text().isEmpty());
+        QCOMPARE(child<QComboBox>(d, "ComboPeriode")->currentText(), QStringLiteral("Mensual"));
+        QCOMPARE(child<QComboBox>(d, "ComboType")->currentText(), QStringLiteral("Ingreso"));
+        QCOMPARE(child<QComboBox>(d, "ComboTier")->currentText(), QStringLiteral("Empresa"));
+        QCOMPARE(child<QComboBox>(d, "ComboCat")->currentText(), QStringLiteral("Ingreso"));
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("1000,00"));
+        QCOMPARE(child<QComboBox>(d, "ComboDebCred")->currentText(), QStringLiteral("Ingreso"));
         clickOk(d);
     }));
     QCOMPARE(w->session().account().Schedules.count(), 2);
@@ -539,9 +537,9 @@ void TestSchedulePage::addFromRegisterRow()
     w->setActivePage(MainPage::Register);
     w->selectRegisterRow(1);
     QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->scheduleFromOperation(); }, [](ScheduleDialog *d) {
-        QCOMPARE(d->EditAmount->text(), QStringLiteral("50,00"));
-        QCOMPARE(d->ComboDebCred->currentText(), QStringLiteral("Gasto"));
-        QCOMPARE(d->ComboScat->currentText(), QStringLiteral("Ultramarinos"));
+        QCOMPARE(child<QLineEdit>(d, "EditMontant")->text(), QStringLiteral("50,00"));
+        QCOMPARE(child<QComboBox>(d, "ComboDebCred")->currentText(), QStringLiteral("Gasto"));
+        QCOMPARE(child<QComboBox>(d, "ComboScat")->currentText(), QStringLiteral("Ultramarinos"));
     }));
     QCOMPARE(w->session().account().Schedules.count(), 2); // cancelled
 }
@@ -595,25 +593,25 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     QWidget *page = w->pageWidget(MainPage::Schedules);
     const int ops = w->session().account().Operations.count();
     const auto fill = [](ScheduleDialog *d, const char *payeeName) {
-        d->EditDebut->setText("01/06/2024");
-        d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
-        d->ComboTier->setEditText(QString::fromLatin1(payeeName));
-        d->ComboCat->setEditText("Vivienda");
-        d->EditAmount->setText("10,00");
+        child<QLineEdit>(d, "EditDebut")->setText("01/06/2024");
+        child<QComboBox>(d, "ComboType")->setCurrentIndex(child<QComboBox>(d, "ComboType")->findText("Gasto"));
+        child<QComboBox>(d, "ComboTier")->setEditText(QString::fromLatin1(payeeName));
+        child<QComboBox>(d, "ComboCat")->setEditText("Vivienda");
+        child<QLineEdit>(d, "EditMontant")->setText("10,00");
     };
 
     // Unchecked: the schedule is stored, nothing is inserted until the account is opened again.
     QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
-        QVERIFY(d->CheckActualise->isChecked());
+        QVERIFY(child<QCheckBox>(d, "CheckActualise")->isChecked());
         fill(d, "Agua");
-        d->CheckActualise->setChecked(false);
+        child<QCheckBox>(d, "CheckActualise")->setChecked(false);
         clickOk(d);
     }));
     QCOMPARE(w->session().account().Schedules.count(), 1);
     QCOMPARE(w->session().account().Operations.count(), ops);
     // The box keeps its state, also through a cancel.
     QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [](ScheduleDialog *d) {
-        QVERIFY(!d->CheckActualise->isChecked());
+        QVERIFY(!child<QCheckBox>(d, "CheckActualise")->isChecked());
     }));
     {
         Settings cfg(ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
@@ -623,7 +621,7 @@ void TestSchedulePage::updateOptionAndAutomaticAccounts()
     // Checked: the due occurrences of the account's schedules go into the register at once.
     QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
         fill(d, "Gas");
-        d->CheckActualise->setChecked(true);
+        child<QCheckBox>(d, "CheckActualise")->setChecked(true);
         clickOk(d);
     }));
     QCOMPARE(w->session().account().Operations.count(), ops + 2);
@@ -726,21 +724,21 @@ void TestSchedulePage::missingLinkDroppedOnSave()
     w->setActivePage(MainPage::Schedules);
     QCOMPARE(labelText(w->pageWidget(MainPage::Schedules), "lblCuenta"), QStringLiteral("Borrada"));
     QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->modifySchedule(); }, [&](ScheduleDialog *d) {
-        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->currentIndex(), -1);
         // A protected account whose password is not given is not chosen.
-        QCOMPARE(d->ComboLinkedAccount->count(), 3);
-        d->ComboLinkedAccount->setCurrentIndex(d->ComboLinkedAccount->findText("Caja"));
-        d->linkedAccountClicked();
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->count(), 3);
+        child<QComboBox>(d, "ComboLiaison")->setCurrentIndex(child<QComboBox>(d, "ComboLiaison")->findText("Caja"));
+        activate(child<QComboBox>(d, "ComboLiaison"));
         QCOMPARE(ui.attempts.size(), 1);
-        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->currentIndex(), -1);
         // The empty entry leaves no choice either; an open account can be chosen.
-        d->ComboLinkedAccount->setCurrentIndex(0);
-        d->linkedAccountClicked();
-        QCOMPARE(d->ComboLinkedAccount->currentIndex(), -1);
-        d->ComboLinkedAccount->setCurrentIndex(d->ComboLinkedAccount->findText("Ahorro"));
-        d->linkedAccountClicked();
-        QCOMPARE(d->ComboLinkedAccount->currentText(), QStringLiteral("Ahorro"));
-        d->ComboLinkedAccount->setCurrentIndex(-1);
+        child<QComboBox>(d, "ComboLiaison")->setCurrentIndex(0);
+        activate(child<QComboBox>(d, "ComboLiaison"));
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->currentIndex(), -1);
+        child<QComboBox>(d, "ComboLiaison")->setCurrentIndex(child<QComboBox>(d, "ComboLiaison")->findText("Ahorro"));
+        activate(child<QComboBox>(d, "ComboLiaison"));
+        QCOMPARE(child<QComboBox>(d, "ComboLiaison")->currentText(), QStringLiteral("Ahorro"));
+        child<QComboBox>(d, "ComboLiaison")->setCurrentIndex(-1);
         clickOk(d);
     }));
     QVERIFY(w->session().account().Schedules.at(0)->LinkedAccount.isEmpty());
@@ -760,14 +758,14 @@ void TestSchedulePage::linkedUpdateWritesBothSides()
     w->setActivePage(MainPage::Schedules);
     const int ops = w->session().account().Operations.count();
     QVERIFY(withDialog<ScheduleDialog>([&] { w->schedulesPage()->addSchedule(); }, [&](ScheduleDialog *d) {
-        d->EditDebut->setText("01/06/2024");
-        d->ComboType->setCurrentIndex(d->ComboType->findText("Gasto"));
-        d->ComboTier->setEditText("Traspaso");
-        d->ComboCat->setEditText("Vivienda");
-        d->EditAmount->setText("10,00");
-        d->ComboLinkedAccount->setCurrentIndex(d->ComboLinkedAccount->findText("Ahorro"));
-        d->linkedAccountClicked();
-        d->CheckActualise->setChecked(true);
+        child<QLineEdit>(d, "EditDebut")->setText("01/06/2024");
+        child<QComboBox>(d, "ComboType")->setCurrentIndex(child<QComboBox>(d, "ComboType")->findText("Gasto"));
+        child<QComboBox>(d, "ComboTier")->setEditText("Traspaso");
+        child<QComboBox>(d, "ComboCat")->setEditText("Vivienda");
+        child<QLineEdit>(d, "EditMontant")->setText("10,00");
+        child<QComboBox>(d, "ComboLiaison")->setCurrentIndex(child<QComboBox>(d, "ComboLiaison")->findText("Ahorro"));
+        activate(child<QComboBox>(d, "ComboLiaison"));
+        child<QCheckBox>(d, "CheckActualise")->setChecked(true);
         clickOk(d);
     }));
     QCOMPARE(w->session().account().Operations.count(), ops + 1);

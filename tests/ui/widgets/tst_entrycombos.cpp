@@ -439,8 +439,8 @@ private slots:
         QCOMPARE(child<QComboBox>(&line, "ComboScat")->count(), 2);
 
         ScheduleDialog schedule(*m_session, m_workspace);
-        schedule.ComboTier->setEditText(QStringLiteral("Panadería"));
-        schedule.comboTierExit();
+        child<QComboBox>(&schedule, "ComboTier")->setEditText(QStringLiteral("Panadería"));
+        schedule.leavePayee();
         QCOMPARE(m_data->Payees.count(), 1);
         QCOMPARE(m_data->Payees.at(0)->Name, QStringLiteral("Panadería"));
 
