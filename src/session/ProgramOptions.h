@@ -50,8 +50,8 @@ struct ProgramOptionFields
     ColorValue ColorPair = kClWindow;
     ColorValue ColorSelect = qint32(0xAD806B);
     ColorValue ColorFontSelect = kClHighlightText;
-    ColorValue ColorDegraDeb = qint32(0xF0CAA6);
-    ColorValue ColorDegraFin = qint32(0xF4EDEA);
+    ColorValue ColorGradientStart = qint32(0xF0CAA6);
+    ColorValue ColorGradientEnd = qint32(0xF4EDEA);
     bool Gradient = true;               // "GradianGraph"
     bool Lines = true;                  // "Ok_Line"
     // Program password. The stored one is never shown: with a password set,

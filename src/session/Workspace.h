@@ -23,7 +23,7 @@ struct Workspace
     QString currencySymbol;     // the desktop's currency symbol, for new accounts
     MainSettings options;       // every stored option
     Settings *settings = nullptr;       // the settings store they are kept in; owned by the main window
-    CategoryTree *categories = nullptr; // the shared category tree; owned by the main window
+    CategoryTree *categoryTree = nullptr; // the shared category tree; owned by the main window
     AccountListModel *accounts = nullptr; // the account files of the data folder as the main window lists them
     UserPrompts *prompts = nullptr;     // every question and message; the main window's (set before any window opens)
 

@@ -117,7 +117,7 @@ void TestImportCompare::criteria()
     imp.compareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("010"));   // month and year only: any March 2005 operation
     imp.Criteria.Payee = true;
-    imp.Criteria.DebCred = true;
+    imp.Criteria.DebitCredit = true;
     imp.compareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("011"));   // 12,50 is not the text 12,5
 }
@@ -175,7 +175,7 @@ void TestImportCompare::textCriteria()
     QCOMPARE(states(imp), QStringLiteral("0100"));
     imp.Criteria.Category = true;
     imp.Criteria.Note = true;
-    imp.Criteria.DebCred = true;
+    imp.Criteria.DebitCredit = true;
     imp.compareWithAccount(d.Operations);
     QCOMPARE(states(imp), QStringLiteral("0111"));
 }
@@ -421,7 +421,7 @@ void TestImportCompare::distinctNamesAtScale()
     imp.setRows(qifRows(qif));
     QCOMPARE(imp.Rows.size(), 100000);
     imp.Criteria.Payee = true;
-    imp.Criteria.DebCred = true;
+    imp.Criteria.DebitCredit = true;
     imp.compareWithAccount(d.Operations);
     QCOMPARE(imp.countNew(), 99000);
     QCOMPARE(imp.Rows[100].State, RowState::Present);
@@ -449,7 +449,7 @@ void TestImportCompare::distinctNamesAtScale()
     StatementImport again(ImportMode::QIF);
     again.setRows(qifRows(qif));
     again.Criteria.Payee = true;
-    again.Criteria.DebCred = true;
+    again.Criteria.DebitCredit = true;
     again.compareWithAccount(d.Operations);
     QCOMPARE(again.countNew(), 0);
 }
@@ -636,10 +636,10 @@ void TestImportCompare::criteriaSettings()
     ImportSettingsMap s;
     CompareCriteria c;
     c.load(s);
-    QVERIFY(c.Date && !c.Type && !c.Payee && !c.Category && !c.Subcategory && !c.Note && !c.DebCred);
+    QVERIFY(c.Date && !c.Type && !c.Payee && !c.Category && !c.Subcategory && !c.Note && !c.DebitCredit);
     c.Date = false;
     c.Subcategory = true;
-    c.DebCred = true;
+    c.DebitCredit = true;
     c.save(s);
     QCOMPARE(s.values.size(), 7);
     QCOMPARE(s.values.value(QStringLiteral("ImportReleve_CB_Date")).toBool(), false);
@@ -649,7 +649,7 @@ void TestImportCompare::criteriaSettings()
     s.values.insert(QStringLiteral("ImportReleve_CB_Type"), QStringLiteral("maybe"));
     CompareCriteria d;
     d.load(s);
-    QVERIFY(!d.Date && d.Subcategory && d.DebCred && d.Note && !d.Type);
+    QVERIFY(!d.Date && d.Subcategory && d.DebitCredit && d.Note && !d.Type);
 }
 
 void TestImportCompare::wizardTexts()

@@ -31,12 +31,12 @@ DueSummary showOccurrences(AccountSession &session, const Schedule &schedule)
                                    *session.dueOccurrences(), schedule);
 }
 
-Schedule *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
+Schedule *makeSchedule(const QString &start, const QString &end, const QString &period = "Mensual")
 {
     auto *e = new Schedule;
-    e->StartDate = deb;
-    e->EndDate = fin;
-    e->Period = periode;
+    e->StartDate = start;
+    e->EndDate = end;
+    e->Period = period;
     e->Type = "Gasto";
     e->Payee = "Luz";
     e->Category = "Vivienda";
@@ -141,9 +141,9 @@ private slots:
 
     void expansion_data()
     {
-        QTest::addColumn<QString>("deb");
-        QTest::addColumn<QString>("fin");
-        QTest::addColumn<QString>("periode");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("period");
         QTest::addColumn<bool>("result");
         QTest::addColumn<bool>("badEnd");
         QTest::addColumn<QStringList>("dates");
@@ -202,15 +202,15 @@ private slots:
     }
     void expansion()
     {
-        QFETCH(QString, deb);
-        QFETCH(QString, fin);
-        QFETCH(QString, periode);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, period);
         QFETCH(bool, result);
         QFETCH(bool, badEnd);
         QFETCH(QStringList, dates);
         ScheduleArray out{QDate(2000, 1, 1)};
         bool bad = !badEnd;
-        QCOMPARE(expandScheduleDates(deb, fin, periode, out, &bad), result);
+        QCOMPARE(expandScheduleDates(start, end, period, out, &bad), result);
         QCOMPARE(bad, badEnd);
         QCOMPARE(dateTexts(out), dates);
     }

@@ -30,7 +30,7 @@ MainSettings changedOptions(const QString &dataPath, const QString &folder)
     o.Style_Graph = 3;
     o.BarStyle_Graph = 2;
     o.Grid_Graph = true;
-    o.VueGrille = false;
+    o.ThreeLineView = false;
     o.ShowBalances = false;
     o.Ok_Wave = false;
     o.Ok_CompletList = false;
@@ -49,8 +49,8 @@ MainSettings changedOptions(const QString &dataPath, const QString &folder)
     o.ColorPair = qint32(0x000000);
     o.ColorSelect = kClHighlight;
     o.ColorFontSelect = qint32(0xFFFFFF);
-    o.ColorDegraDeb = qint32(0x0000FF);
-    o.ColorDegraFin = qint32(0x00FF00);
+    o.ColorGradientStart = qint32(0x0000FF);
+    o.ColorGradientEnd = qint32(0x00FF00);
     o.GradianGraph = false;
     o.N43c = {QStringLiteral("01=Talones"), QStringLiteral("02=Ingresos; varios"), QStringLiteral("17=Cargo = abono")};
     return o;
@@ -66,7 +66,7 @@ void compareOptions(const MainSettings &a, const MainSettings &b)
     QCOMPARE(a.Style_Graph, b.Style_Graph);
     QCOMPARE(a.BarStyle_Graph, b.BarStyle_Graph);
     QCOMPARE(a.Grid_Graph, b.Grid_Graph);
-    QCOMPARE(a.VueGrille, b.VueGrille);
+    QCOMPARE(a.ThreeLineView, b.ThreeLineView);
     QCOMPARE(a.ShowBalances, b.ShowBalances);
     QCOMPARE(a.Ok_Wave, b.Ok_Wave);
     QCOMPARE(a.Ok_CompletList, b.Ok_CompletList);
@@ -85,8 +85,8 @@ void compareOptions(const MainSettings &a, const MainSettings &b)
     QCOMPARE(a.ColorPair, b.ColorPair);
     QCOMPARE(a.ColorSelect, b.ColorSelect);
     QCOMPARE(a.ColorFontSelect, b.ColorFontSelect);
-    QCOMPARE(a.ColorDegraDeb, b.ColorDegraDeb);
-    QCOMPARE(a.ColorDegraFin, b.ColorDegraFin);
+    QCOMPARE(a.ColorGradientStart, b.ColorGradientStart);
+    QCOMPARE(a.ColorGradientEnd, b.ColorGradientEnd);
     QCOMPARE(a.GradianGraph, b.GradianGraph);
     QCOMPARE(a.N43c, b.N43c);
 }
@@ -367,8 +367,8 @@ void TestProgramOptions::defaultButtons()
     QCOMPARE(f.ColorPair, kClWindow);
     QCOMPARE(f.ColorSelect, qint32(0xAD806B));
     QCOMPARE(f.ColorFontSelect, kClHighlightText);
-    QCOMPARE(f.ColorDegraDeb, qint32(0xF0CAA6));
-    QCOMPARE(f.ColorDegraFin, qint32(0xF4EDEA));
+    QCOMPARE(f.ColorGradientStart, qint32(0xF0CAA6));
+    QCOMPARE(f.ColorGradientEnd, qint32(0xF4EDEA));
     QVERIFY(f.Gradient && f.Lines);
     QCOMPARE(f.HLine, 46);
     // Applied and written, the defaults read back as the program's defaults.

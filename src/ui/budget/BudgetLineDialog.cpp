@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 
 BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_prompts(*workspace.prompts), m_categories(workspace.categories), m_entryCombos(workspace)
+    : QDialog(parent), m_prompts(*workspace.prompts), m_categories(workspace.categoryTree), m_entryCombos(workspace)
 {
     setObjectName(QStringLiteral("FormBudget"));
     setWindowTitle(QStringLiteral("Presupuesto"));
@@ -62,7 +62,7 @@ void BudgetLineDialog::buildControls()
     ComboPeriode = new QComboBox;
     ComboPeriode->setObjectName(QStringLiteral("ComboPeriode"));
     ComboPeriode->addItems(budgetPeriodNames());
-    ComboPeriode->setCurrentIndex(kBudgetPeriodMensual);
+    ComboPeriode->setCurrentIndex(kBudgetPeriodMonthly);
     ComboPeriode->setMaxVisibleItems(10);
     ComboCat = entryCombo("ComboCat", 30);
     ComboScat = entryCombo("ComboScat", 30);
@@ -174,7 +174,7 @@ void BudgetLineDialog::showEvent(QShowEvent *e)
 
 void BudgetLineDialog::comboPeriodeClick()
 {
-    if (ComboPeriode->currentIndex() == kBudgetPeriodUnaVez)
+    if (ComboPeriode->currentIndex() == kBudgetPeriodOnce)
         EditFin->clear();
 }
 

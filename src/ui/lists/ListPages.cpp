@@ -107,7 +107,7 @@ QString categoryDetailsText(const CategoryTree *tree, CategoryNode node)
         return QStringLiteral("<span style='color:gray'>Ninguna categoría seleccionada</span>");
     if (node.isSub())
         return detailLine(QStringLiteral("Subcategoría de"), escaped(tree->name(node.Category)));
-    const int n = int(tree->subCategories(node.Category).size());
+    const int n = int(tree->subcategories(node.Category).size());
     return detailLine(QStringLiteral("Subcategorías"),
                       n == 0 ? QStringLiteral("Ninguna")
                              : (n == 1 ? QStringLiteral("1 subcategoría") : QStringLiteral("%1 subcategorías").arg(n)));
@@ -373,7 +373,7 @@ void ListPages::buildCommands(QWidget *payeesPage, QWidget *categoriesPage, QWid
     connect(GrilleTypes->selectionModel(), &QItemSelectionModel::currentRowChanged, this, showTypeDetails);
     connect(TypesModel, &QAbstractItemModel::modelReset, this, showTypeDetails);
     const auto showCategoryDetails = [this] {
-        CategoryDetails->setText(categoryDetailsText(m_workspace.categories, selectedCategory()));
+        CategoryDetails->setText(categoryDetailsText(m_workspace.categoryTree, selectedCategory()));
     };
     connect(TreeCat->selectionModel(), &QItemSelectionModel::currentChanged, this, showCategoryDetails);
     connect(CategoryModel, &QAbstractItemModel::modelReset, this, showCategoryDetails);
@@ -506,7 +506,7 @@ void ListPages::selectPayee(const Payee *t)
 
 void ListPages::addPayee()
 {
-    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categoryTree, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Añadir un tercero"));
     if (form.exec() != QDialog::Accepted)
         return;
@@ -530,7 +530,7 @@ void ListPages::modifyPayee()
     Payee *t = selectedPayee();
     if (!t)
         return;
-    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categoryTree, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Modificar el tercero"));
     form.setFields(payeeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)
@@ -578,10 +578,10 @@ void ListPages::showPayeeOperations()
 
 CategoryNode ListPages::selectedCategory() const
 {
-    if (!TreeCat || !m_workspace.categories)
+    if (!TreeCat || !m_workspace.categoryTree)
         return CategoryNode();
     const CategoryNode n = TreeCat->nodeOf(TreeCat->currentIndex());
-    return categoryNodeExists(*m_workspace.categories, n) ? n : CategoryNode();
+    return categoryNodeExists(*m_workspace.categoryTree, n) ? n : CategoryNode();
 }
 
 void ListPages::selectCategory(CategoryNode node)
@@ -613,13 +613,13 @@ QString askCategoryName(UserPrompts &prompts, QWidget *parent, bool sub, const Q
 
 void ListPages::addCategory()
 {
-    if (!m_workspace.categories)
+    if (!m_workspace.categoryTree)
         return;
     const QString name = askCategoryName(m_session.prompts(), m_window, false, QStringLiteral("Nueva categoría"));
     if (name.isEmpty())
         return;
     CategoryNode added;
-    switch (addCategoryNamed(*m_workspace.categories, name, &added)) {
+    switch (addCategoryNamed(*m_workspace.categoryTree, name, &added)) {
     case CategoryEdit::Reserved:
         m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
@@ -638,17 +638,17 @@ void ListPages::addSubcategory()
     const CategoryNode selected = selectedCategory();
     if (!selected.isValid())
         return;
-    const quint64 parentUid = m_workspace.categories->at(selected.Category).Uid;
+    const quint64 parentUid = m_workspace.categoryTree->at(selected.Category).Uid;
     const QString name = askCategoryName(m_session.prompts(), m_window, true, QStringLiteral("Nueva subcategoría"));
     if (name.isEmpty())
         return;
     // The tree may have changed under the dialog: find the category again.
     CategoryNode parent;
-    parent.Category = m_workspace.categories->rowOfUid(parentUid);
+    parent.Category = m_workspace.categoryTree->rowOfUid(parentUid);
     if (parent.Category < 0)
         return;
     CategoryNode added;
-    const CategoryEdit result = addSubCategoryNamed(*m_workspace.categories, parent, name, &added);
+    const CategoryEdit result = addSubCategoryNamed(*m_workspace.categoryTree, parent, name, &added);
     m_session.setModified(true);
     if (result == CategoryEdit::Duplicate) {
         m_session.prompts().messageDialog(duplicateSubCategoryMessage(name), mtError, mbOK);
@@ -662,8 +662,8 @@ void ListPages::modifyCategory()
     const CategoryNode node = selectedCategory();
     if (!node.isValid())
         return;
-    const quint64 uid = m_workspace.categories->at(node.Category).Uid;
-    const QString old = categoryNodeText(*m_workspace.categories, node);
+    const quint64 uid = m_workspace.categoryTree->at(node.Category).Uid;
+    const QString old = categoryNodeText(*m_workspace.categoryTree, node);
     const QString name = askCategoryName(m_session.prompts(), m_window, node.isSub(),
                                          node.isSub() ? QStringLiteral("Modificar la subcategoría")
                                                       : QStringLiteral("Modificar la categoría"),
@@ -671,10 +671,10 @@ void ListPages::modifyCategory()
     if (name.isEmpty())
         return;
     CategoryNode target = node;
-    target.Category = m_workspace.categories->rowOfUid(uid);
-    if (categoryNodeText(*m_workspace.categories, target) != old)
+    target.Category = m_workspace.categoryTree->rowOfUid(uid);
+    if (categoryNodeText(*m_workspace.categoryTree, target) != old)
         return; // it went while the dialog was open
-    if (renameCategoryNode(*m_workspace.categories, target, name) == CategoryEdit::Reserved) {
+    if (renameCategoryNode(*m_workspace.categoryTree, target, name) == CategoryEdit::Reserved) {
         m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
     }
@@ -686,11 +686,11 @@ void ListPages::deleteCategory()
     const CategoryNode node = selectedCategory();
     if (!node.isValid())
         return;
-    const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categories, node)), mtConfirmation,
+    const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categoryTree, node)), mtConfirmation,
                                      mbYes | mbNo, mrNo)
         == mrYes;
     if (yes)
-        deleteCategoryNode(*m_workspace.categories, node);
+        deleteCategoryNode(*m_workspace.categoryTree, node);
     m_session.setModified(true);
 }
 
@@ -713,19 +713,19 @@ void ListPages::showCategoryOperations()
                           QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada")))
         return;
     ListFilterRequest r;
-    r.Category = m_workspace.categories->name(node.Category);
+    r.Category = m_workspace.categoryTree->name(node.Category);
     if (node.isSub())
-        r.Subcategory = categoryNodeText(*m_workspace.categories, node);
+        r.Subcategory = categoryNodeText(*m_workspace.categoryTree, node);
     showFilteredRegister(r);
 }
 
 bool ListPages::categoryDragOver(const QPoint &pos)
 {
-    if (!TreeCat || !m_workspace.categories)
+    if (!TreeCat || !m_workspace.categoryTree)
         return false;
     CategoryTreeView *tree = TreeCat;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
-    return canDropCategoryNode(*m_workspace.categories, selectedCategory(), target);
+    return canDropCategoryNode(*m_workspace.categoryTree, selectedCategory(), target);
 }
 
 void ListPages::categoryDrop(const QPoint &pos)
@@ -736,7 +736,7 @@ void ListPages::categoryDrop(const QPoint &pos)
     CategoryTreeView *tree = TreeCat;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
     CategoryNode moved;
-    if (moveCategoryNode(*m_workspace.categories, source, target, tree->dropZoneAt(pos), &moved))
+    if (moveCategoryNode(*m_workspace.categoryTree, source, target, tree->dropZoneAt(pos), &moved))
         selectCategory(moved);
 }
 
@@ -836,9 +836,9 @@ void ListPages::printPayees()
 
 void ListPages::printCategories()
 {
-    const CategoryTree *tree = CategoryModel ? CategoryModel->tree() : m_workspace.categories;
-    const QStringList lines = tree ? printing::CategoriesPrintout::treeLines(*tree) : QStringList();
-    runPrintout(m_session.prompts(), m_window, printing::CategoriesPrintout(lines));
+    const CategoryTree *tree = CategoryModel ? CategoryModel->tree() : m_workspace.categoryTree;
+    const QStringList lines = tree ? printing::CategoryListPrintout::treeLines(*tree) : QStringList();
+    runPrintout(m_session.prompts(), m_window, printing::CategoryListPrintout(lines));
 }
 
 void ListPages::printPaymentTypes()

@@ -437,8 +437,8 @@ void PayeeDialog::comboScatEnter()
     const QString cat = ComboCat->currentText();
     if (Categories && !cat.trimmed().isEmpty() && cat != kSplitCategory) {
         for (const Category &c : Categories->items()) {
-            if (c.Name.compare(cat, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty()) {
-                ComboScat->addItems(c.SubCategories);
+            if (c.Name.compare(cat, Qt::CaseInsensitive) == 0 && !c.Subcategories.isEmpty()) {
+                ComboScat->addItems(c.Subcategories);
                 break;
             }
         }

@@ -224,7 +224,7 @@ public:
     ListPages *listPages() const { return m_lists; }
 
     RegisterModel *registerModel() const;
-    CategoryTree *Categories() const { return m_workspace.categories; }
+    CategoryTree *Categories() const { return m_workspace.categoryTree; }
     QTableView *registerView() const;
 
     static QString productName() { return QStringLiteral("VLK Talvera"); }

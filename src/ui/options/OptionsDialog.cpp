@@ -510,8 +510,8 @@ void OptionsDialog::setColorPanels(const ProgramOptionFields &f)
     PanelLineSelect->setValue(f.ColorSelect);
     PanelLineSelect->setTextValue(f.ColorFontSelect);
     PanelFontSelect->setValue(f.ColorFontSelect);
-    PanelIconDeb->setValue(f.ColorDegraDeb);
-    PanelIconFin->setValue(f.ColorDegraFin);
+    PanelIconDeb->setValue(f.ColorGradientStart);
+    PanelIconFin->setValue(f.ColorGradientEnd);
 }
 
 void OptionsDialog::fillConcepts(const QList<ConceptRow> &rows)
@@ -607,8 +607,8 @@ ProgramOptionFields OptionsDialog::fields() const
     f.ColorPair = PanelLinePair->value();
     f.ColorSelect = PanelLineSelect->value();
     f.ColorFontSelect = PanelFontSelect->value();
-    f.ColorDegraDeb = PanelIconDeb->value();
-    f.ColorDegraFin = PanelIconFin->value();
+    f.ColorGradientStart = PanelIconDeb->value();
+    f.ColorGradientEnd = PanelIconFin->value();
     f.Gradient = CheckGradiant->isChecked();
     f.Lines = CheckLine->isChecked();
     f.Protect = GroupPasse->isChecked();

@@ -364,7 +364,7 @@ void FilterWindow::formShow()
 
 void FilterWindow::refillLists()
 {
-    refillKeepingText(ComboCat, fillCategoryNames(m_workspace.categories));
+    refillKeepingText(ComboCat, fillCategoryNames(m_workspace.categoryTree));
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
     refillKeepingText(ComboType, QStringList{kChequeFilterText} + fillTypeNames(m_session.account(), -1));
     refillKeepingText(ComboTier, fillPayeeNames(m_session.account()));
@@ -502,8 +502,8 @@ void FilterWindow::comboScatEnter()
     // The subcategories of the category typed (none for a split).
     QStringList subs;
     const QString cat = ComboCat->currentText().trimmed();
-    if (!cat.isEmpty() && cat != kSplitCategory && m_workspace.categories)
-        subs = m_workspace.categories->subCategoriesOf(cat);
+    if (!cat.isEmpty() && cat != kSplitCategory && m_workspace.categoryTree)
+        subs = m_workspace.categoryTree->subcategoriesOf(cat);
     refillKeepingText(ComboScat, subs);
 }
 

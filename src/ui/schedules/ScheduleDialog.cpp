@@ -80,7 +80,7 @@ QFrame *separator()
 
 ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
     : QDialog(parent), m_session(session), m_account(session.account()), m_dataPath(workspace.dataFolder),
-      m_settings(workspace.settings), m_categories(workspace.categories), m_accounts(workspace.accounts),
+      m_settings(workspace.settings), m_categories(workspace.categoryTree), m_accounts(workspace.accounts),
       m_entryCombos(workspace, &session)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
@@ -341,7 +341,7 @@ void ScheduleDialog::comboTypeChange()
 
 void ScheduleDialog::comboPeriodeClick()
 {
-    if (ComboPeriode->currentIndex() == kPeriodUnaVez)
+    if (ComboPeriode->currentIndex() == kPeriodOnce)
         EditFin->clear();
 }
 

@@ -193,7 +193,7 @@ void TestLists::payeeAddModifyDelete()
     QVERIFY(t->AutoComplete);
     QCOMPARE(w->listPages()->selectedPayee(), t);
     // The new category and subcategory joined the tree.
-    QCOMPARE(w->Categories()->subCategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
+    QCOMPARE(w->Categories()->subcategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
     QVERIFY(ui.boxes.isEmpty());
 
     // A name that differs only in letter case is refused.
@@ -333,7 +333,7 @@ void TestLists::payeeDialogCombos()
         // The payee keeps what was typed; the tree takes it only with completion on.
         QCOMPARE(payeeNamed(w->session().account(), QStringLiteral("Luz"))->Category, QStringLiteral("Mascotas"));
         QCOMPARE(tree->count(), complete ? before + 1 : before);
-        QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
+        QCOMPARE(tree->subcategoriesOf(QStringLiteral("Mascotas")),
                  complete ? QStringList{"Veterinario"} : QStringList());
         ui.answers = {mrYes};
         w->listPages()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
@@ -444,7 +444,7 @@ void TestLists::categoriesThroughTheDialog()
     w->listPages()->selectCategory(CategoryNode{ocio, 0});
     named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
     w->listPages()->addSubcategory();
-    QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
+    QCOMPARE(tree->subcategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
     QCOMPARE(categoryNodeText(*tree, w->listPages()->selectedCategory()), QStringLiteral("Teatro"));
     named(QStringLiteral("CINE"));
     w->listPages()->addSubcategory();
@@ -469,7 +469,7 @@ void TestLists::categoriesThroughTheDialog()
     w->listPages()->selectCategory(CategoryNode{ocio, 0});
     named(kSplitCategory, QStringLiteral("Modificar la subcategoría"));
     w->listPages()->modifyCategory();
-    QCOMPARE(tree->subCategories(ocio).at(0), kSplitCategory);
+    QCOMPARE(tree->subcategories(ocio).at(0), kSplitCategory);
 
     // Delete: "No" keeps it; "Yes" takes the category with its subcategories.
     w->listPages()->selectCategory(CategoryNode{ocio, -1});

@@ -255,7 +255,7 @@ void TestOptionsDialog::defaultButtonPerPage()
     f.IdPrec = 2;
     f.HideZero = true;
     f.HLine = 90;
-    f.ColorImp = f.ColorPair = f.ColorSelect = f.ColorFontSelect = f.ColorDegraDeb = f.ColorDegraFin = 0;
+    f.ColorImp = f.ColorPair = f.ColorSelect = f.ColorFontSelect = f.ColorGradientStart = f.ColorGradientEnd = 0;
     f.Gradient = f.Lines = false;
     auto d = dialog(f);
     d->showPage(OptionsDialog::General);
@@ -275,8 +275,8 @@ void TestOptionsDialog::defaultButtonPerPage()
     QCOMPARE(g.ColorPair, kClWindow);
     QCOMPARE(g.ColorSelect, qint32(0xAD806B));
     QCOMPARE(g.ColorFontSelect, kClHighlightText);
-    QCOMPARE(g.ColorDegraDeb, qint32(0xF0CAA6));
-    QCOMPARE(g.ColorDegraFin, qint32(0xF4EDEA));
+    QCOMPARE(g.ColorGradientStart, qint32(0xF0CAA6));
+    QCOMPARE(g.ColorGradientEnd, qint32(0xF4EDEA));
     QVERIFY(g.Gradient && g.Lines);
     QCOMPARE(g.HLine, 46);
 }
@@ -448,7 +448,7 @@ void TestOptionsDialog::colourPanels()
     // Cancelled: unchanged.
     d->chooseColor = [](const QColor &) { return QColor(); };
     QTest::mouseClick(d->PanelIconFin, Qt::LeftButton);
-    QCOMPARE(d->fields().ColorDegraFin, qint32(0xF4EDEA));
+    QCOMPARE(d->fields().ColorGradientEnd, qint32(0xF4EDEA));
     // Pressed and released outside: no dialog.
     bool asked = false;
     d->chooseColor = [&](const QColor &) {
