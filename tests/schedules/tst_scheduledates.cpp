@@ -63,20 +63,6 @@ QStringList operationDates(const Account &data)
     return out;
 }
 
-Operation *addOperation(Account &data, const QString &date, const QString &type, const QString &payeeName,
-                           const QString &cat, const QString &scat)
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Type = type;
-    op->Payee = payeeName;
-    op->Category = cat;
-    op->Subcategory = scat;
-    op->Debit = QStringLiteral("45,30");
-    return data.appendOperation(std::move(op));
-}
-
 // An account file with a 1.000,00 balance, for linked schedules.
 QByteArray otherAccount(const QString &password = QString())
 {
@@ -412,7 +398,11 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, payeeName);
         QFETCH(bool, blocks);
-        addOperation(*m_data, date, type, payeeName, "Vivienda", "Electricidad");
+        appendOperation(*m_data, date)
+            .type(type)
+            .payee(payeeName)
+            .category("Vivienda", "Electricidad")
+            .debit(QStringLiteral("45,30"));
         m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
         generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
@@ -448,7 +438,11 @@ private slots:
         QFETCH(QStringList, after);
         user().ScheduleDayMin = 1700;
         for (const QString &d : present)
-            addOperation(*m_data, d, "Gasto", "Luz", "Vivienda", "Electricidad");
+            appendOperation(*m_data, d)
+                .type("Gasto")
+                .payee("Luz")
+                .category("Vivienda", "Electricidad")
+                .debit(QStringLiteral("45,30"));
         m_data->Schedules.append(makeSchedule(start, "", "Anual"));
         generateDue(*m_session);
         QCOMPARE(operationDates(*m_data), after);
