@@ -254,14 +254,14 @@ MainSettings appliedOptions(const MainSettings &current, const ProgramOptionFiel
     return o;
 }
 
-bool storeImmediateOptions(Settings &config, const ProgramOptionFields &f)
+bool storeImmediateOptions(Settings &config, const ProgramOptionFields &f, PasswordHashCost cost)
 {
     bool ok = config.writeValue(QStringLiteral("WavFile"), f.WavFile);
     if (!f.Protect) {
         if (programPasswordIsSet(config))
             ok = clearProgramPassword(config) && ok;
     } else if (!f.Password1.trimmed().isEmpty()) {
-        ok = setProgramPassword(config, f.Password1) && ok;
+        ok = setProgramPassword(config, f.Password1, cost) && ok;
     }
     return ok;
 }

@@ -132,11 +132,9 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         m_ui = std::make_unique<ScriptedUi>();
-        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
-        PasswordHashCost::reset();
         m_ui.reset();
         m_folders.reset();
     }
@@ -483,7 +481,7 @@ void TestProgramOptions::passwordStoredAsHashOnly()
     f.Password2 = secret;
     {
         auto cfg = settings();
-        QVERIFY(storeImmediateOptions(*cfg, f));
+        QVERIFY(storeImmediateOptions(*cfg, f, kFastPasswordHash));
         MainSettings o = appliedOptions(loaded(), f);
         o.save(*cfg);
     }
@@ -508,27 +506,27 @@ void TestProgramOptions::passwordKeptRemovedOrReplaced()
 {
     {
         auto cfg = settings();
-        QVERIFY(setProgramPassword(*cfg, QStringLiteral("antigua")));
+        QVERIFY(setProgramPassword(*cfg, QStringLiteral("antigua"), kFastPasswordHash));
     }
     const QString stored = readProgramPassword(*settings());
     ProgramOptionFields f = readOptionFields(*settings(), loaded());
     QVERIFY(f.PasswordSet && f.Protect);
     QVERIFY(f.Password1.isEmpty() && f.Password2.isEmpty());
     // Empty fields: kept as it is.
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QCOMPARE(readProgramPassword(*settings()), stored);
     // Blank fields: kept too.
     f.Password1 = QStringLiteral("   ");
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QCOMPARE(readProgramPassword(*settings()), stored);
     // A new one replaces it.
     f.Password1 = f.Password2 = QStringLiteral("nueva");
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QVERIFY(matchProgramPassword(*settings(), QStringLiteral("nueva")));
     QVERIFY(!matchProgramPassword(*settings(), QStringLiteral("antigua")));
     // Protection off removes it: no prompt at the next start.
     f.Protect = false;
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QVERIFY(!programPasswordIsSet(*settings()));
     QVERIFY(checkProgramPassword(*m_ui, *settings()));
     QVERIFY(m_ui->attempts.isEmpty());
@@ -539,7 +537,7 @@ void TestProgramOptions::wavFileWrittenAtOnce()
     ProgramOptionFields f = readOptionFields(*settings(), loaded());
     QVERIFY(f.WavFile.isEmpty());
     f.WavFile = QStringLiteral("/música/inicio.wav");
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QVERIFY(ReadAll(m_folders->machineIni()).contains("WavFile-str=/música/inicio.wav"));
     QCOMPARE(readOptionFields(*settings(), loaded()).WavFile, f.WavFile);
     QCOMPARE(loaded().WavFile, f.WavFile);

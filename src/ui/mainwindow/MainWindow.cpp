@@ -350,7 +350,7 @@ void MainWindow::applyThemeColors()
 
 bool MainWindow::formShow(const QString &commandLineText)
 {
-    if (!checkProgramPassword(m_prompts, *m_settings)) {
+    if (!checkProgramPassword(m_prompts, *m_settings, m_workspace.passwordHashCost)) {
         m_passwordRefused = true;
         return false;
     }

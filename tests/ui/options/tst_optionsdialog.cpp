@@ -104,6 +104,7 @@ class TestOptionsDialog : public QObject
     {
         auto w = std::make_unique<MainWindow>(*m_ui);
         w->workspace().options.ConfirmExit = false;
+        w->workspace().passwordHashCost = kFastPasswordHash;
         return w;
     }
 
@@ -113,11 +114,9 @@ private Q_SLOTS:
         m_folders = std::make_unique<IsolatedFolders>();
         m_ui = std::make_unique<ScriptedUi>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
-        PasswordHashCost::reset();
         m_ui.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
@@ -564,7 +563,7 @@ void TestOptionsDialog::commandCancelWritesNothing()
         Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         cfg.writeValue(QStringLiteral("WavFile"), QStringLiteral("/a.wav"));
-        setProgramPassword(cfg, QStringLiteral("vieja"));
+        setProgramPassword(cfg, QStringLiteral("vieja"), kFastPasswordHash);
     }
     m_ui->passwords = {QStringLiteral("vieja")};
     auto w = newWindow();
