@@ -248,7 +248,7 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     const long faults1 = pageFaults();
     StatementImport imp(mode);
     imp.Criteria.Payee = true;
-    imp.Criteria.DebCred = true;
+    imp.Criteria.DebitCredit = true;
     result.rows = int(r.rows.size());
     imp.setRows(std::move(r.rows));   // as the wizard hands them over
     imp.compareWithAccount(data.Operations);

@@ -62,7 +62,7 @@ int main(int argc, char **argv)
     // What the register shows, without a filter: every operation.
     printing::RegisterPrintRequest request;
     request.screenEntries = true;
-    request.layout = printing::RegisterLayout::Categories;
+    request.layout = printing::RegisterLayout::CategoryColumn;
 
     QElapsedTimer t;
     t.start();

@@ -58,7 +58,7 @@ QList<QDate> budgetOccurrenceDates(const QDate &start, const QDate &end, bool en
     QList<QDate> dates;
     if (!start.isValid())
         return dates;
-    if (periodName == budgetPeriodNames().at(kBudgetPeriodUnaVez)) {
+    if (periodName == budgetPeriodNames().at(kBudgetPeriodOnce)) {
         dates.append(start);
         return dates;
     }
@@ -155,7 +155,7 @@ void BudgetEvaluator::addLine(const BudgetLine &b)
         warn(lineName(b) + QStringLiteral(": la periodicidad no es válida"));
         return;
     }
-    const bool once = periodIndex == kBudgetPeriodUnaVez;
+    const bool once = periodIndex == kBudgetPeriodOnce;
     const QDate S = m_period.start, E = m_period.end;
     const QDate lineStart = start.value_or(S);
     // Without an end date the line runs to the period's end or to the end of

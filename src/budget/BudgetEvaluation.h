@@ -38,8 +38,8 @@ enum class BudgetDateBasis { Date, ValueDate };
 
 // The periods a budget line may have, in the dialog's order ("Mensual" at 2, "Una vez" last).
 const QStringList &budgetPeriodNames();
-inline constexpr int kBudgetPeriodMensual = 2;
-inline constexpr int kBudgetPeriodUnaVez = 7;
+inline constexpr int kBudgetPeriodMonthly = 2;
+inline constexpr int kBudgetPeriodOnce = 7;
 
 // How many months one occurrence of a period stands for ("Semanal" 0.25 ...
 // "Anual" 12); none for "Una vez" and for a name that is not a period.

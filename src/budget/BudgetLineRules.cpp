@@ -53,7 +53,7 @@ BudgetLineCheck checkBudgetLineFields(const BudgetLineFields &f)
     if (!hasStart && hasEnd)
         c.faults.append({QStringLiteral("La fecha de inicio no ha sido indicada\r\n(obligatorio si la fecha de fin está introducida)"),
                          BudgetLineField::StartDate});
-    if (!hasStart && !hasEnd && f.period != budgetPeriodNames().at(kBudgetPeriodMensual))
+    if (!hasStart && !hasEnd && f.period != budgetPeriodNames().at(kBudgetPeriodMonthly))
         c.faults.append({QStringLiteral("La fecha de inicio no ha sido indicada\r\n(obligatorio salvo si la periodicidad es mensual)"),
                          BudgetLineField::StartDate});
     if (hasEnd) {
@@ -117,7 +117,7 @@ void storeBudgetLine(const BudgetLineFields &f, const BudgetLineCheck &c, Budget
 BudgetLineFields newBudgetLineFields()
 {
     BudgetLineFields f;
-    f.period = budgetPeriodNames().at(kBudgetPeriodMensual);
+    f.period = budgetPeriodNames().at(kBudgetPeriodMonthly);
     return f;
 }
 

@@ -31,8 +31,8 @@ QStringList categoryPointNames(const CategoryTree *tree, bool sub, const QString
     if (category.isEmpty())
         return {};
     for (const Category &c : tree->items())
-        if (sameName(c.Name, category) && !c.SubCategories.isEmpty())
-            return c.SubCategories;
+        if (sameName(c.Name, category) && !c.Subcategories.isEmpty())
+            return c.Subcategories;
     return {};
 }
 
@@ -86,7 +86,7 @@ void drawGrouped(ChartResult &r, const ChartRequest &q, const OperationSource &s
     const ChartInfo &c = *r.chart;
     QStringList names;
     if (c.drawing == ChartDrawing::ByCategory) {
-        names = categoryPointNames(lists.categories, c.kind == ChartKind::BySubcategory, q.category);
+        names = categoryPointNames(lists.categoryTree, c.kind == ChartKind::BySubcategory, q.category);
     } else if (c.drawing == ChartDrawing::ByPayee) {
         if (lists.payees)
             for (const Payee *p : *lists.payees)
@@ -191,7 +191,7 @@ void drawMonthComparison(ChartResult &r, const ChartRequest &q, const OperationS
     const Period cur{curStart, curStart.addMonths(1).addDays(-1)};
     const Period prev{prevStart, curStart.addDays(-1)};
     const bool sub = r.chart->kind == ChartKind::BySubcategory;
-    const QStringList names = categoryPointNames(lists.categories, sub, q.category);
+    const QStringList names = categoryPointNames(lists.categoryTree, sub, q.category);
     QList<Money> now(names.size()), before(names.size());
     if (!names.isEmpty()) {
         const NameIndex index(names);

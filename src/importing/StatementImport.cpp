@@ -173,7 +173,7 @@ bool sameFolded(QStringView a, QStringView b)
 // The ticked criteria, as the comparison applies them.
 struct TickedCriteria
 {
-    bool date, type, payee, category, subcategory, note, debCred;
+    bool date, type, payee, category, subcategory, note, debitCredit;
 };
 
 quint64 keyHash(const CompareFields &f, const TickedCriteria &c)
@@ -191,7 +191,7 @@ quint64 keyHash(const CompareFields &f, const TickedCriteria &c)
         h.addText(f.subcategory);
     if (c.note)
         h.addText(f.note);
-    if (c.debCred) {
+    if (c.debitCredit) {
         h.addExact(f.debit);
         h.addExact(f.credit);
     }
@@ -203,7 +203,7 @@ bool sameKey(const CompareFields &a, const CompareFields &b, const TickedCriteri
     return (!c.date || a.month == b.month) && (!c.type || sameFolded(a.type, b.type))
         && (!c.payee || sameText(a.payee, b.payee)) && (!c.category || sameText(a.category, b.category))
         && (!c.subcategory || sameText(a.subcategory, b.subcategory)) && (!c.note || sameText(a.note, b.note))
-        && (!c.debCred || (a.debit == b.debit && a.credit == b.credit));
+        && (!c.debitCredit || (a.debit == b.debit && a.credit == b.credit));
 }
 
 } // namespace
@@ -218,12 +218,12 @@ void CompareCriteria::load(const ImportSettings &s)
     Category = s.readBool(QLatin1String(kCriteriaKeys[3]), false);
     Subcategory = s.readBool(QLatin1String(kCriteriaKeys[4]), false);
     Note = s.readBool(QLatin1String(kCriteriaKeys[5]), false);
-    DebCred = s.readBool(QLatin1String(kCriteriaKeys[6]), false);
+    DebitCredit = s.readBool(QLatin1String(kCriteriaKeys[6]), false);
 }
 
 void CompareCriteria::save(ImportSettings &s) const
 {
-    const bool values[7] = {Date, Type, Payee, Category, Subcategory, Note, DebCred};
+    const bool values[7] = {Date, Type, Payee, Category, Subcategory, Note, DebitCredit};
     for (int i = 0; i < 7; ++i)
         s.writeValue(QLatin1String(kCriteriaKeys[i]), values[i]);
 }
@@ -265,7 +265,7 @@ void StatementImport::compareWithAccount(const OperationList &operations)
     const TickedCriteria c{Criteria.Date,     Criteria.Type,
                            Criteria.Payee,    Criteria.Category,
                            Criteria.Subcategory && Mode != ImportMode::QIF,
-                           Criteria.Note,     Criteria.DebCred};
+                           Criteria.Note,     Criteria.DebitCredit};
 
     // The rows to compare, each key once in the table; rows of the same key are chained.
     const int rowCount = int(Rows.size());

@@ -31,9 +31,9 @@ struct CompareCriteria
     bool Category = false;       // "Categoría"           ImportReleve_CB_Cat
     bool Subcategory = false;      // "SubCategoría"        ImportReleve_CB_SCat (not used in QIF mode)
     bool Note = false;      // "Nota"                ImportReleve_CB_Note
-    bool DebCred = false;   // "Débito/Crédito"      ImportReleve_CB_DebCred
+    bool DebitCredit = false; // "Débito/Crédito"      ImportReleve_CB_DebCred
 
-    bool any() const { return Date || Type || Payee || Category || Subcategory || Note || DebCred; }
+    bool any() const { return Date || Type || Payee || Category || Subcategory || Note || DebitCredit; }
     // Read from and written to the import settings.
     void load(const ImportSettings &settings);
     void save(ImportSettings &settings) const;

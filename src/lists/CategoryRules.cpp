@@ -10,7 +10,7 @@ namespace {
 // since sorting keeps the order of equal texts).
 int lastSubOfText(const CategoryTree &tree, int cat, const QString &text)
 {
-    const QStringList &subs = tree.subCategories(cat);
+    const QStringList &subs = tree.subcategories(cat);
     for (int j = int(subs.size()) - 1; j >= 0; --j)
         if (subs[j] == text)
             return j;
@@ -34,14 +34,14 @@ bool categoryNodeExists(const CategoryTree &tree, CategoryNode node)
 {
     if (node.Category < 0 || node.Category >= tree.count())
         return false;
-    return node.Sub < 0 || node.Sub < tree.subCategories(node.Category).size();
+    return node.Sub < 0 || node.Sub < tree.subcategories(node.Category).size();
 }
 
 QString categoryNodeText(const CategoryTree &tree, CategoryNode node)
 {
     if (!categoryNodeExists(tree, node))
         return QString();
-    return node.isSub() ? tree.subCategories(node.Category).at(node.Sub) : tree.name(node.Category);
+    return node.isSub() ? tree.subcategories(node.Category).at(node.Sub) : tree.name(node.Category);
 }
 
 QString categoryNameMissingMessage(bool subCategory)
@@ -145,7 +145,7 @@ bool canDragCategoryNode(const CategoryTree &tree, CategoryNode node)
 {
     if (!categoryNodeExists(tree, node))
         return false;
-    return node.isSub() || tree.subCategories(node.Category).isEmpty();
+    return node.isSub() || tree.subcategories(node.Category).isEmpty();
 }
 
 bool canDropCategoryNode(const CategoryTree &tree, CategoryNode source, CategoryNode target)

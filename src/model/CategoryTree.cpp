@@ -23,7 +23,7 @@ int CategoryTree::indexOfSub(int category, const QString &subCategory) const
 {
     if (category < 0 || category >= count())
         return -1;
-    const QStringList &subs = m_items[size_t(category)].SubCategories;
+    const QStringList &subs = m_items[size_t(category)].Subcategories;
     for (qsizetype j = 0; j < subs.size(); ++j)
         if (subs[j].compare(subCategory, Qt::CaseInsensitive) == 0)
             return int(j);
@@ -39,23 +39,23 @@ QStringList CategoryTree::names() const
     return list;
 }
 
-QStringList CategoryTree::subCategoriesOf(const QString &category) const
+QStringList CategoryTree::subcategoriesOf(const QString &category) const
 {
     const int i = indexOf(category);
-    return i < 0 ? QStringList() : m_items[size_t(i)].SubCategories;
+    return i < 0 ? QStringList() : m_items[size_t(i)].Subcategories;
 }
 
-int CategoryTree::addCategory(const QString &name, const QStringList &subCategories)
+int CategoryTree::addCategory(const QString &name, const QStringList &subcategories)
 {
-    return insertCategory(count(), name, subCategories);
+    return insertCategory(count(), name, subcategories);
 }
 
-int CategoryTree::insertCategory(int row, const QString &name, const QStringList &subCategories)
+int CategoryTree::insertCategory(int row, const QString &name, const QStringList &subcategories)
 {
     if (row < 0 || row > count())
         row = count();
     notify([row](CategoryTreeObserver *o) { o->rowsAboutToInsert(-1, row, row); });
-    m_items.insert(m_items.begin() + row, Category{name, subCategories, m_nextUid++});
+    m_items.insert(m_items.begin() + row, Category{name, subcategories, m_nextUid++});
     notify([](CategoryTreeObserver *o) { o->rowsInserted(); });
     return row;
 }
@@ -64,7 +64,7 @@ int CategoryTree::addSubCategory(int category, const QString &name)
 {
     if (category < 0 || category >= count())
         return -1;
-    QStringList &subs = m_items[size_t(category)].SubCategories;
+    QStringList &subs = m_items[size_t(category)].Subcategories;
     const int row = int(subs.size());
     notify([category, row](CategoryTreeObserver *o) { o->rowsAboutToInsert(category, row, row); });
     subs.append(name);
@@ -84,7 +84,7 @@ void CategoryTree::renameSubCategory(int category, int j, const QString &name)
 {
     if (category < 0 || category >= count())
         return;
-    QStringList &subs = m_items[size_t(category)].SubCategories;
+    QStringList &subs = m_items[size_t(category)].Subcategories;
     if (j < 0 || j >= subs.size())
         return;
     subs[j] = name;
@@ -104,7 +104,7 @@ void CategoryTree::removeSubCategory(int category, int j)
 {
     if (category < 0 || category >= count())
         return;
-    QStringList &subs = m_items[size_t(category)].SubCategories;
+    QStringList &subs = m_items[size_t(category)].Subcategories;
     if (j < 0 || j >= subs.size())
         return;
     notify([category, j](CategoryTreeObserver *o) { o->rowsAboutToRemove(category, j, j); });
@@ -120,30 +120,30 @@ void CategoryTree::clear()
 namespace {
 bool textLess(const QString &a, const QString &b) { return compareTextLocale(a, b) < 0; }
 
-void sortCategories(std::vector<Category> &items)
+void sortCategoryList(std::vector<Category> &items)
 {
     std::stable_sort(items.begin(), items.end(),
                      [](const Category &a, const Category &b) { return textLess(a.Name, b.Name); });
     for (Category &c : items)
-        std::stable_sort(c.SubCategories.begin(), c.SubCategories.end(), textLess);
+        std::stable_sort(c.Subcategories.begin(), c.Subcategories.end(), textLess);
 }
 } // namespace
 
-void CategoryTree::assign(std::vector<Category> categories)
+void CategoryTree::assign(std::vector<Category> categoryList)
 {
     notify([](CategoryTreeObserver *o) { o->treeAboutToReset(); });
-    m_items = std::move(categories);
+    m_items = std::move(categoryList);
     for (Category &c : m_items)
         c.Uid = m_nextUid++;
     if (m_sortOnAssign)
-        sortCategories(m_items);
+        sortCategoryList(m_items);
     notify([](CategoryTreeObserver *o) { o->treeReset(); });
 }
 
 void CategoryTree::sortByText()
 {
     notify([](CategoryTreeObserver *o) { o->treeLayoutAboutToChange(); });
-    sortCategories(m_items);
+    sortCategoryList(m_items);
     notify([](CategoryTreeObserver *o) { o->treeLayoutChanged(); });
 }
 
@@ -192,7 +192,7 @@ QModelIndex CategoryTreeModel::index(int row, int column, const QModelIndex &par
         return row < m_tree->count() ? createIndex(row, 0, quintptr(0)) : QModelIndex();
     if (parent.internalId() != 0 || parent.row() >= m_tree->count())
         return QModelIndex();
-    if (row >= m_tree->subCategories(parent.row()).size())
+    if (row >= m_tree->subcategories(parent.row()).size())
         return QModelIndex();
     return createIndex(row, 0, quintptr(m_tree->at(parent.row()).Uid));
 }
@@ -213,7 +213,7 @@ int CategoryTreeModel::rowCount(const QModelIndex &parent) const
         return m_tree->count();
     if (parent.internalId() != 0 || parent.column() != 0 || parent.row() >= m_tree->count())
         return 0;
-    return int(m_tree->subCategories(parent.row()).size());
+    return int(m_tree->subcategories(parent.row()).size());
 }
 
 int CategoryTreeModel::columnCount(const QModelIndex &) const { return 1; }
@@ -259,7 +259,7 @@ bool CategoryTreeModel::categoryOf(const QModelIndex &index, QString *category, 
             subCategory->clear();
         return true;
     }
-    const QStringList &subs = m_tree->subCategories(cat);
+    const QStringList &subs = m_tree->subcategories(cat);
     if (index.row() >= subs.size())
         return false;
     if (subCategory)
@@ -312,7 +312,7 @@ void CategoryTreeModel::treeLayoutAboutToChange()
             continue;
         }
         const int cat = m_tree->rowOfUid(i.internalId());
-        const QStringList subs = cat < 0 ? QStringList() : m_tree->subCategories(cat);
+        const QStringList subs = cat < 0 ? QStringList() : m_tree->subcategories(cat);
         const QString text = subs.value(i.row());
         int rank = 0;
         for (int j = 0; j < i.row() && j < subs.size(); ++j)
@@ -338,7 +338,7 @@ void CategoryTreeModel::treeLayoutChanged()
             to.append(createIndex(cat, 0, quintptr(0)));
             continue;
         }
-        const QStringList &subs = m_tree->subCategories(cat);
+        const QStringList &subs = m_tree->subcategories(cat);
         int found = -1;
         for (int j = 0, seen = 0; j < subs.size(); ++j) {
             if (subs[j] == p.text && seen++ == p.rank) {

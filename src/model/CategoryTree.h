@@ -12,13 +12,13 @@
 //
 // Ownership: the main window owns the one tree of the program (it used to live
 // in its tree view) and passes it explicitly to the shared-file functions
-// (ReadSharedFile, WriteSharedFile, createDefaultCategories) and to the pages
+// (ReadSharedFile, WriteSharedFile, createDefaultCategoryTree) and to the pages
 // and dialogs that show or edit it. CategoryTreeModel shows it read-only.
 
 struct Category
 {
     QString Name;
-    QStringList SubCategories;
+    QStringList Subcategories;
     quint64 Uid = 0; // given by the tree; stays with the category while it moves (views use it)
 };
 
@@ -54,7 +54,7 @@ public:
     bool isEmpty() const { return m_items.empty(); }
     const Category &at(int i) const { return m_items[size_t(i)]; }
     const QString &name(int i) const { return at(i).Name; }
-    const QStringList &subCategories(int i) const { return at(i).SubCategories; }
+    const QStringList &subcategories(int i) const { return at(i).Subcategories; }
     const std::vector<Category> &items() const { return m_items; }
 
     // Lookups ignore letter case; the first match counts; -1 when absent.
@@ -63,12 +63,12 @@ public:
     bool contains(const QString &category) const { return indexOf(category) >= 0; }
     QStringList names() const;
     // The subcategories of a category named in any case (empty when unknown).
-    QStringList subCategoriesOf(const QString &category) const;
+    QStringList subcategoriesOf(const QString &category) const;
 
     // Appends a category (with its subcategories); returns its row.
-    int addCategory(const QString &name, const QStringList &subCategories = {});
+    int addCategory(const QString &name, const QStringList &subcategories = {});
     // Inserts a category before row `row` (appends when out of range); returns its row.
-    int insertCategory(int row, const QString &name, const QStringList &subCategories = {});
+    int insertCategory(int row, const QString &name, const QStringList &subcategories = {});
     // Appends a subcategory to a category; returns its row.
     int addSubCategory(int category, const QString &name);
     void renameCategory(int i, const QString &name);
@@ -77,7 +77,7 @@ public:
     void removeSubCategory(int category, int j);
     void clear();
     // Replaces the whole tree at once (one reset for the views).
-    void assign(std::vector<Category> categories);
+    void assign(std::vector<Category> categoryList);
     // The row of the category with that Uid, -1 when gone.
     int rowOfUid(quint64 uid) const;
 

@@ -63,25 +63,25 @@ void PayeesPrintout::drawRow(int row, double y, PageSink &sink) const
 
 // ---- Categories -----------------------------------------------------------------------------
 
-CategoriesPrintout::CategoriesPrintout(QStringList lines)
+CategoryListPrintout::CategoryListPrintout(QStringList lines)
     : ListPrintout({QStringLiteral("Impresión de categorías"), QStringLiteral("Impresión de categorías (sigue)"), 28, 20, 190, {}, 38},
                    int(lines.size())),
       m_lines(std::move(lines))
 {
 }
 
-QStringList CategoriesPrintout::treeLines(const CategoryTree &tree)
+QStringList CategoryListPrintout::treeLines(const CategoryTree &tree)
 {
     QStringList lines;
     for (const Category &c : tree.items()) {
         lines << c.Name;
-        for (const QString &sub : c.SubCategories)
+        for (const QString &sub : c.Subcategories)
             lines << QLatin1Char('\t') + sub;
     }
     return lines;
 }
 
-void CategoriesPrintout::drawRow(int row, double y, PageSink &sink) const
+void CategoryListPrintout::drawRow(int row, double y, PageSink &sink) const
 {
     const QString &line = m_lines.at(row);
     if (line.contains(QLatin1Char('\t'))) {

@@ -69,10 +69,10 @@ private:
 
 // The category tree's text form: a category per line, each subcategory on a
 // line of its own starting with a tab.
-class CategoriesPrintout : public ListPrintout
+class CategoryListPrintout : public ListPrintout
 {
 public:
-    explicit CategoriesPrintout(QStringList lines);
+    explicit CategoryListPrintout(QStringList lines);
     static QStringList treeLines(const CategoryTree &tree);
 
 protected:

@@ -39,7 +39,7 @@ struct ResolvedPrintPeriod
 // range counts as the whole year).
 ResolvedPrintPeriod resolvePrintPeriod(const RegisterPrintPeriod &period, const QDate &today);
 
-enum class RegisterLayout { Categories = 0, Notes = 1, ThreeLines = 2 };
+enum class RegisterLayout { CategoryColumn = 0, Notes = 1, ThreeLines = 2 };
 
 struct RegisterPrintRequest
 {

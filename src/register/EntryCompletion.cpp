@@ -28,14 +28,14 @@ int indexOfEntry(const QStringList &items, const QString &text)
     return -1;
 }
 
-QStringList subCategoriesForEntry(const CategoryTree &tree, const QString &category)
+QStringList subcategoriesForEntry(const CategoryTree &tree, const QString &category)
 {
     const QString cat = category.trimmed();
     if (cat.isEmpty() || category == kSplitCategory)
         return {};
     for (const Category &c : tree.items())
-        if (c.Name.compare(category, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty())
-            return c.SubCategories;
+        if (c.Name.compare(category, Qt::CaseInsensitive) == 0 && !c.Subcategories.isEmpty())
+            return c.Subcategories;
     return {};
 }
 

@@ -28,7 +28,7 @@ int indexOfEntry(const QStringList &items, const QString &text);
 // The subcategories an entry combo lists for a category text: those of the
 // first category of that name (letter case aside) that has any; none for an
 // empty category or the split marker.
-QStringList subCategoriesForEntry(const CategoryTree &tree, const QString &category);
+QStringList subcategoriesForEntry(const CategoryTree &tree, const QString &category);
 
 // Adds a category at the end of the tree unless one of that name (letter case
 // aside) is there. True when it was added.

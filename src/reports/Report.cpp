@@ -22,8 +22,8 @@ QStringList subcategoriesOfChosen(const CategoryTree *tree, const QString &categ
     if (!tree || category.isEmpty())
         return {};
     for (const Category &c : tree->items())
-        if (sameName(c.Name, category) && !c.SubCategories.isEmpty())
-            return c.SubCategories;
+        if (sameName(c.Name, category) && !c.Subcategories.isEmpty())
+            return c.Subcategories;
     return {};
 }
 
@@ -32,11 +32,11 @@ QStringList groupNames(const ReportRequest &request, const ReportLists &lists)
     QStringList names;
     switch (ReportKind(request.report)) {
     case ReportKind::ByCategory:
-        if (lists.categories)
-            names = lists.categories->names();
+        if (lists.categoryTree)
+            names = lists.categoryTree->names();
         break;
     case ReportKind::BySubcategory:
-        names = subcategoriesOfChosen(lists.categories, request.category);
+        names = subcategoriesOfChosen(lists.categoryTree, request.category);
         break;
     case ReportKind::ByPayee:
     case ReportKind::TopIncome:

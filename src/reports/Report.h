@@ -47,7 +47,7 @@ struct ReportRequest
 // What the report reads besides the operations. Any may be null (no groups).
 struct ReportLists
 {
-    const CategoryTree *categories = nullptr;
+    const CategoryTree *categoryTree = nullptr;
     const RecordList<Payee> *payees = nullptr;
     const RecordList<PaymentType> *types = nullptr;
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum Period { pSemanal, pQuincenal, pMensual, pBimensual, pTrimestral, pSemestral, pAnual, pCount };
+enum Period { pWeekly, pTwiceMonthly, pMonthly, pEveryTwoMonths, pQuarterly, pHalfYearly, pYearly, pCount };
 
 int periodIndex(const QString &name)
 {
@@ -30,9 +30,9 @@ QDate monthsLater(const QDate &d, int months, int day)
 QDate nextOccurrence(const QDate &d, int period, int startDay)
 {
     switch (period) {
-    case pSemanal:
+    case pWeekly:
         return d.addDays(7);
-    case pQuincenal: {
+    case pTwiceMonthly: {
         const int day = d.day();
         const int length = d.daysInMonth();
         if (length == 31)
@@ -46,15 +46,15 @@ QDate nextOccurrence(const QDate &d, int period, int startDay)
         }
         return d.addDays(day >= 15 && day <= 29 ? 14 : 15); // February of 29 days
     }
-    case pMensual:
+    case pMonthly:
         return monthsLater(d, 1, startDay);
-    case pBimensual:
+    case pEveryTwoMonths:
         return monthsLater(d, 2, startDay);
-    case pTrimestral:
+    case pQuarterly:
         return monthsLater(d, 3, startDay);
-    case pSemestral:
+    case pHalfYearly:
         return monthsLater(d, 6, startDay);
-    case pAnual:
+    case pYearly:
         // The same day and month every year; a 29 February start falls on the
         // 28th in the other years and on the 29th again in leap years.
         return monthsLater(d, 12, startDay);
@@ -141,7 +141,7 @@ public:
             limit = m_data.User.ScheduleDetails ? Dates::toDay(m_monthEnd) : m_today;
         // A yearly occurrence inserted by the former rule, on the day that rule
         // gave, counts as present: such accounts get no second copy.
-        const bool yearly = periodIndex(e.Period) == pAnual;
+        const bool yearly = periodIndex(e.Period) == pYearly;
         QDate former = dates.isEmpty() ? QDate() : dates.first();
         for (const QDate &d : dates) {
             const QDate formerDay = former;
@@ -326,23 +326,23 @@ const QStringList &schedulePeriods()
     return periods;
 }
 
-bool expandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
+bool expandScheduleDates(const QString &startText, const QString &endText, const QString &periodName, ScheduleArray &dates,
                          bool *badEndDate)
 {
     dates.clear();
     if (badEndDate)
         *badEndDate = false;
-    if (dateDeb.isEmpty())
+    if (startText.isEmpty())
         return true;
-    const QDate start = Dates::parse(dateDeb).value_or(Dates::today());
-    const int period = periodIndex(periode);
+    const QDate start = Dates::parse(startText).value_or(Dates::today());
+    const int period = periodIndex(periodName);
     if (period < 0) {
         dates.append(start);
         return true;
     }
-    if (dateFin.isEmpty())
+    if (endText.isEmpty())
         return true;
-    const auto end = Dates::parse(dateFin);
+    const auto end = Dates::parse(endText);
     if (!end) {
         if (badEndDate)
             *badEndDate = true;

@@ -25,7 +25,7 @@ const QStringList &schedulePeriods();
 // period gives the start alone; an empty end gives none. False (and no dates)
 // when the end lies before the start or cannot be read; *badEndDate then
 // tells the second case, which callers report as an error.
-bool expandScheduleDates(const QString &dateDeb, const QString &dateFin, const QString &periode, ScheduleArray &dates,
+bool expandScheduleDates(const QString &startText, const QString &endText, const QString &periodName, ScheduleArray &dates,
                          bool *badEndDate = nullptr);
 
 // The value date of an operation of that type on that date, "dd/mm/yyyy", or

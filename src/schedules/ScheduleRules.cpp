@@ -78,7 +78,7 @@ void storeScheduleFields(const ScheduleFields &f, const QString &amountString, S
 ScheduleFields newScheduleFields()
 {
     ScheduleFields f;
-    f.Period = schedulePeriodNames().at(kPeriodMensual);
+    f.Period = schedulePeriodNames().at(kPeriodMonthly);
     f.Direction = 0;
     return f;
 }

@@ -16,8 +16,8 @@
 
 // The periods of the dialog's list, indexes 0 to 7 ("Una vez" last).
 const QStringList &schedulePeriodNames();
-inline constexpr int kPeriodMensual = 2;
-inline constexpr int kPeriodUnaVez = 7;
+inline constexpr int kPeriodMonthly = 2;
+inline constexpr int kPeriodOnce = 7;
 // The two directions of the dialog's "Kind" beside the amount.
 inline const QString kDirectionGasto = QStringLiteral("Gasto");
 inline const QString kDirectionIngreso = QStringLiteral("Ingreso");

@@ -40,8 +40,8 @@ ProgramOptionFields optionFieldsOf(const MainSettings &o, const QString &wavFile
     f.ColorPair = o.ColorPair;
     f.ColorSelect = o.ColorSelect;
     f.ColorFontSelect = o.ColorFontSelect;
-    f.ColorDegraDeb = o.ColorDegraDeb;
-    f.ColorDegraFin = o.ColorDegraFin;
+    f.ColorGradientStart = o.ColorGradientStart;
+    f.ColorGradientEnd = o.ColorGradientEnd;
     f.Gradient = o.GradianGraph;
     f.Lines = o.Ok_Line;
 
@@ -76,8 +76,8 @@ void setAppearanceDefaults(ProgramOptionFields &f)
     f.ColorPair = kClWindow;
     f.ColorSelect = qint32(0xAD806B);
     f.ColorFontSelect = kClHighlightText;
-    f.ColorDegraDeb = qint32(0xF0CAA6);
-    f.ColorDegraFin = qint32(0xF4EDEA);
+    f.ColorGradientStart = qint32(0xF0CAA6);
+    f.ColorGradientEnd = qint32(0xF4EDEA);
     f.Gradient = true;
     f.Lines = true;
     f.HLine = 46;
@@ -246,22 +246,22 @@ MainSettings appliedOptions(const MainSettings &current, const ProgramOptionFiel
     o.ColorPair = f.ColorPair;
     o.ColorSelect = f.ColorSelect;
     o.ColorFontSelect = f.ColorFontSelect;
-    o.ColorDegraDeb = f.ColorDegraDeb;
-    o.ColorDegraFin = f.ColorDegraFin;
+    o.ColorGradientStart = f.ColorGradientStart;
+    o.ColorGradientEnd = f.ColorGradientEnd;
     o.GradianGraph = f.Gradient;
     o.Ok_Line = f.Lines;
     o.N43c = conceptLinesOf(f.Concepts);
     return o;
 }
 
-bool storeImmediateOptions(Settings &config, const ProgramOptionFields &f)
+bool storeImmediateOptions(Settings &config, const ProgramOptionFields &f, PasswordHashCost cost)
 {
     bool ok = config.writeValue(QStringLiteral("WavFile"), f.WavFile);
     if (!f.Protect) {
         if (programPasswordIsSet(config))
             ok = clearProgramPassword(config) && ok;
     } else if (!f.Password1.trimmed().isEmpty()) {
-        ok = setProgramPassword(config, f.Password1) && ok;
+        ok = setProgramPassword(config, f.Password1, cost) && ok;
     }
     return ok;
 }

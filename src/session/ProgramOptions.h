@@ -6,6 +6,7 @@
 // into the options the main window keeps and writes).
 
 #include "MainSettings.h"
+#include "ProgramPassword.h"
 
 #include <QList>
 #include <QString>
@@ -50,8 +51,8 @@ struct ProgramOptionFields
     ColorValue ColorPair = kClWindow;
     ColorValue ColorSelect = qint32(0xAD806B);
     ColorValue ColorFontSelect = kClHighlightText;
-    ColorValue ColorDegraDeb = qint32(0xF0CAA6);
-    ColorValue ColorDegraFin = qint32(0xF4EDEA);
+    ColorValue ColorGradientStart = qint32(0xF0CAA6);
+    ColorValue ColorGradientEnd = qint32(0xF4EDEA);
     bool Gradient = true;               // "GradianGraph"
     bool Lines = true;                  // "Ok_Line"
     // Program password. The stored one is never shown: with a password set,
@@ -117,8 +118,9 @@ MainSettings appliedOptions(const MainSettings &current, const ProgramOptionFiel
 
 // What is written at once when the dialog is accepted: "WavFile" and the
 // program password (a hash; removed when `Protect` is off; kept when the
-// first field is blank). False when a write failed (the user has been told).
-bool storeImmediateOptions(Settings &config, const ProgramOptionFields &fields);
+// first field is blank; a new one is hashed at `cost`). False when a write
+// failed (the user has been told).
+bool storeImmediateOptions(Settings &config, const ProgramOptionFields &fields, PasswordHashCost cost = {});
 
 // ---- A change of data folder ---------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // window owns the one instance and hands it to the windows it opens.
 
 #include "MainSettings.h"
+#include "ProgramPassword.h"
 #include "ProtectedFiles.h"
 
 #include <QString>
@@ -23,9 +24,10 @@ struct Workspace
     QString currencySymbol;     // the desktop's currency symbol, for new accounts
     MainSettings options;       // every stored option
     Settings *settings = nullptr;       // the settings store they are kept in; owned by the main window
-    CategoryTree *categories = nullptr; // the shared category tree; owned by the main window
+    CategoryTree *categoryTree = nullptr; // the shared category tree; owned by the main window
     AccountListModel *accounts = nullptr; // the account files of the data folder as the main window lists them
     UserPrompts *prompts = nullptr;     // every question and message; the main window's (set before any window opens)
+    PasswordHashCost passwordHashCost;  // the cost of a program password stored or replaced from here
 
     // The folders whose files no export or "save as" may replace.
     DataFolderPlaces protectedPlaces() const { return {dataFolder, attachmentsFolder, notesFolder}; }

@@ -54,10 +54,10 @@ const char *const kDocNames[dCount] = {
 
 enum RecordKind { rkSchedule = 0, rkBudget = 1, rkAccount = 2 };
 
-enum EchId { eDateDeb, eDateFin, eType, ePayee, eMont, eCat, eSCat, eNote, ePeriode, eOperation, eLinkedAccount, ePrev, eCount };
+enum EchId { eStartDate, eEndDate, eType, ePayee, eAmount, eCat, eSCat, eNote, ePeriod, eOperation, eLinkedAccount, ePrev, eCount };
 const char *const kEchNames[eCount] = {"DATEDEB", "DATEFIN", "TYPEECH", "TIERSECH", "MONTECH", "CATECH",
                                        "SCATECH", "NOTEECH", "PERIODE", "OPERATIONECH", "LIAISONECH", "PREVECH"};
-enum BudId { bTypeOp, bPeriode, bDateD, bDateF, bCat, bSCat, bMont, bCount };
+enum BudId { bTypeOp, bPeriod, bStartDate, bEndDate, bCat, bSCat, bAmount, bCount };
 const char *const kBudNames[bCount] = {"TYPEOP", "PERIODEBUD", "DATEDBUD", "DATEFBUD", "CATBUD", "SCATBUD", "MONTBUD"};
 enum OpId { oDate, oDateValue, oType, oPayee, oCat, oSCat, oSplits, oNotes, oDebit, oCredit, oP, oDateP,
             oLinkedAccount, oIdLien, oAttachment, oCount };
@@ -532,15 +532,15 @@ struct AccountDocument::Data : public XmlHandler
         const auto text = [&r](int id) { return r.counts[id] == 1 ? r.texts[id] : QString(); };
         if (r.kind == rkSchedule) {
             auto e = std::make_unique<Schedule>();
-            e->StartDate = text(eDateDeb);
-            e->EndDate = text(eDateFin);
+            e->StartDate = text(eStartDate);
+            e->EndDate = text(eEndDate);
             e->Type = text(eType);
             e->Payee = text(ePayee);
-            e->Amount = text(eMont);
+            e->Amount = text(eAmount);
             e->Category = replaceSplitSeparators(text(eCat));
             e->Subcategory = replaceSplitSeparators(text(eSCat));
             e->Note = text(eNote);
-            e->Period = text(ePeriode);
+            e->Period = text(ePeriod);
             const int op = parseIntDef(text(eOperation), 0);
             e->OperationType = quint8(op >= 0 && op <= 255 ? op : 0);
             e->LinkedAccount = text(eLinkedAccount);
@@ -550,12 +550,12 @@ struct AccountDocument::Data : public XmlHandler
             auto b = std::make_unique<BudgetLine>();
             const int t = parseIntDef(text(bTypeOp), 0);
             b->OperationType = quint8(t >= 0 && t <= 255 ? t : 0);
-            b->Period = text(bPeriode);
-            b->StartDate = text(bDateD);
-            b->EndDate = text(bDateF);
+            b->Period = text(bPeriod);
+            b->StartDate = text(bStartDate);
+            b->EndDate = text(bEndDate);
             b->Category = replaceSplitSeparators(text(bCat));
             b->Subcategory = replaceSplitSeparators(text(bSCat));
-            b->Amount = text(bMont);
+            b->Amount = text(bAmount);
             budgets[size_t(r.index)] = std::move(b);
         } else {
             Operation &o = *r.op;

@@ -26,7 +26,7 @@ inline constexpr const char kReserveData[] = "RESERVEDATA";
 // Shared file
 inline constexpr const char kRootShared[] = "PARTAGE_VLK_KX_V4";
 inline constexpr const char kPayeesData[] = "TIERSDATA";
-inline constexpr const char kCategoriesData[] = "CATEGORIESDATA";
+inline constexpr const char kCategoryData[] = "CATEGORIESDATA";
 inline constexpr const char kTypeData[] = "TYPEDATA";
 inline constexpr const char kNoteData[] = "NOTEDATA";
 

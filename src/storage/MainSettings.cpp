@@ -96,7 +96,7 @@ void MainSettings::load(Settings &cfg, const QString &baseDataFolder)
     Style_Graph = readInt(cfg, QStringLiteral("Style_Graph"), 0, true);
     BarStyle_Graph = readInt(cfg, QStringLiteral("BarStyle_Graph"), 0, true);
     Grid_Graph = readBool(cfg, QStringLiteral("Grid_Graph"), false, true);
-    VueGrille = readBool(cfg, QStringLiteral("VueGrille"), true, true);
+    ThreeLineView = readBool(cfg, QStringLiteral("VueGrille"), true, true);
     ShowBalances = readBool(cfg, QStringLiteral("Ok_Solde"), true, false);
     Ok_Wave = readBool(cfg, QStringLiteral("Ok_Wave"), true, false);
     Ok_CompletList = readBool(cfg, QStringLiteral("Ok_CompletList"), true, false);
@@ -125,8 +125,8 @@ void MainSettings::load(Settings &cfg, const QString &baseDataFolder)
     ColorPair = readInt(cfg, QStringLiteral("ColorPair"), kClWindow, true);
     ColorSelect = readInt(cfg, QStringLiteral("ColorSelect"), qint32(0xAD806B), true);
     ColorFontSelect = readInt(cfg, QStringLiteral("ColorFontSelect"), kClHighlightText, true);
-    ColorDegraDeb = readInt(cfg, QStringLiteral("ColorDegraDeb"), qint32(0xF0CAA6), true);
-    ColorDegraFin = readInt(cfg, QStringLiteral("ColorDegraFin"), qint32(0xF4EDEA), true);
+    ColorGradientStart = readInt(cfg, QStringLiteral("ColorDegraDeb"), qint32(0xF0CAA6), true);
+    ColorGradientEnd = readInt(cfg, QStringLiteral("ColorDegraFin"), qint32(0xF4EDEA), true);
     GradianGraph = readBool(cfg, QStringLiteral("GradianGraph"), true, true);
     // The concept table starts with the common concepts of the norm until
     // the list is first written; from then on the stored table holds.
@@ -177,7 +177,7 @@ void MainSettings::save(Settings &cfg) const
     cfg.writeLocalValue(QStringLiteral("Style_Graph"), Style_Graph);
     cfg.writeLocalValue(QStringLiteral("BarStyle_Graph"), BarStyle_Graph);
     cfg.writeLocalValue(QStringLiteral("Grid_Graph"), Grid_Graph);
-    cfg.writeLocalValue(QStringLiteral("VueGrille"), VueGrille);
+    cfg.writeLocalValue(QStringLiteral("VueGrille"), ThreeLineView);
     cfg.writeValue(QStringLiteral("Ok_Solde"), ShowBalances);
     cfg.writeValue(QStringLiteral("Ok_Wave"), Ok_Wave);
     cfg.writeValue(QStringLiteral("Ok_CompletList"), Ok_CompletList);
@@ -196,8 +196,8 @@ void MainSettings::save(Settings &cfg) const
     cfg.writeLocalValue(QStringLiteral("ColorPair"), ColorPair);
     cfg.writeLocalValue(QStringLiteral("ColorSelect"), ColorSelect);
     cfg.writeLocalValue(QStringLiteral("ColorFontSelect"), ColorFontSelect);
-    cfg.writeLocalValue(QStringLiteral("ColorDegraDeb"), ColorDegraDeb);
-    cfg.writeLocalValue(QStringLiteral("ColorDegraFin"), ColorDegraFin);
+    cfg.writeLocalValue(QStringLiteral("ColorDegraDeb"), ColorGradientStart);
+    cfg.writeLocalValue(QStringLiteral("ColorDegraFin"), ColorGradientEnd);
     cfg.writeLocalValue(QStringLiteral("GradianGraph"), GradianGraph);
     cfg.writeStringList(QStringLiteral("N43c"), N43c, false);
     // An emptied concept table stays as an empty section, so that the

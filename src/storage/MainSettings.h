@@ -42,7 +42,7 @@ struct MainSettings
     int Style_Graph = 0;         // user
     int BarStyle_Graph = 0;      // user
     bool Grid_Graph = false;     // user
-    bool VueGrille = true;       // user
+    bool ThreeLineView = true;   // user
     bool ShowBalances = true;        // machine
     bool Ok_Wave = true;
     bool Ok_CompletList = true;
@@ -61,8 +61,8 @@ struct MainSettings
     ColorValue ColorPair = kClWindow;
     ColorValue ColorSelect = qint32(0xAD806B);
     ColorValue ColorFontSelect = kClHighlightText;
-    ColorValue ColorDegraDeb = qint32(0xF0CAA6);
-    ColorValue ColorDegraFin = qint32(0xF4EDEA);
+    ColorValue ColorGradientStart = qint32(0xF0CAA6);
+    ColorValue ColorGradientEnd = qint32(0xF4EDEA);
     bool GradianGraph = true;    // user
     QStringList N43c = defaultAeb43Concepts();   // machine list; the defaults until first written
 

@@ -70,8 +70,6 @@ bool constantTimeEqual(const QByteArray &a, const QByteArray &b)
 
 QString hashProgramPassword(const QString &clear, int iterations)
 {
-    if (iterations == 0)
-        iterations = PasswordHashCost::iterations();
     iterations = qBound(kMinIterations, iterations, kMaxIterations);
     QByteArray salt(16, Qt::Uninitialized);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()), salt.size() / 4);
@@ -101,16 +99,16 @@ QString readProgramPassword(Settings &config)
 
 bool programPasswordIsSet(Settings &config) { return !readProgramPassword(config).isEmpty(); }
 
-bool setProgramPassword(Settings &config, const QString &clear)
+bool setProgramPassword(Settings &config, const QString &clear, PasswordHashCost cost)
 {
     if (clear.isEmpty())
         return clearProgramPassword(config);
-    return config.writeValue(kPasswordKey, hashProgramPassword(clear));
+    return config.writeValue(kPasswordKey, hashProgramPassword(clear, cost.iterations));
 }
 
 bool clearProgramPassword(Settings &config) { return config.writeValue(kPasswordKey, QString()); }
 
-bool matchProgramPassword(Settings &config, const QString &typed)
+bool matchProgramPassword(Settings &config, const QString &typed, PasswordHashCost cost)
 {
     const QString stored = readProgramPassword(config);
     if (stored.isEmpty())
@@ -120,15 +118,15 @@ bool matchProgramPassword(Settings &config, const QString &typed)
     // The old reversible form: accepted this once, then replaced by a hash.
     if (typed != unscrambleText(stored))
         return false;
-    setProgramPassword(config, typed);
+    setProgramPassword(config, typed, cost);
     return true;
 }
 
-bool checkProgramPassword(UserPrompts &prompts, Settings &config)
+bool checkProgramPassword(UserPrompts &prompts, Settings &config, PasswordHashCost cost)
 {
     if (!programPasswordIsSet(config))
         return true;
     return prompts.askPassword(QStringLiteral("El programa está protegido por una contraseña"),
-                       [&config](const QString &typed) { return matchProgramPassword(config, typed); });
+                       [&config, cost](const QString &typed) { return matchProgramPassword(config, typed, cost); });
 }
 

@@ -13,24 +13,17 @@ class Settings;
 
 constexpr int kPasswordIterations = 200000;
 
-// The iteration count of new hashes: kPasswordIterations. Tests that store
-// passwords lower it to the least allowed (1000) for their duration and put
-// it back in their cleanup, so that they stay fast; a stored hash records its
-// own count, so hashes of any count made before still verify.
-class PasswordHashCost
+// The cost of new hashes, given by whoever stores a password: the program
+// keeps the default; tests that store passwords give the least allowed (1000)
+// so that they stay fast. A stored hash records its own count, so hashes of
+// any cost verify.
+struct PasswordHashCost
 {
-public:
-    static int iterations() { return s_iterations; }
-    static void setForTesting(int iterations) { s_iterations = iterations; }
-    static void reset() { s_iterations = kPasswordIterations; }
-
-private:
-    static inline int s_iterations = kPasswordIterations;
+    int iterations = kPasswordIterations;
 };
 
-// A new hash of `clear` with a fresh random salt; `iterations` 0 means the
-// current cost (PasswordHashCost).
-QString hashProgramPassword(const QString &clear, int iterations = 0);
+// A new hash of `clear` with a fresh random salt and that iteration count.
+QString hashProgramPassword(const QString &clear, int iterations = kPasswordIterations);
 // A well-formed hash text (a reasonable iteration count, salt and a 32-byte hash).
 bool isPasswordHash(const QString &stored);
 // True when `clear` gives the stored hash (compared in constant time).
@@ -40,14 +33,14 @@ bool verifyPasswordHash(const QString &clear, const QString &stored);
 QString readProgramPassword(Settings &config);
 bool programPasswordIsSet(Settings &config);
 // Stores the hash of `clear`; an empty text removes the password.
-bool setProgramPassword(Settings &config, const QString &clear);
+bool setProgramPassword(Settings &config, const QString &clear, PasswordHashCost cost = {});
 bool clearProgramPassword(Settings &config);
 // True when `typed` is the program password (an old scrambled value that
-// matches is replaced by a hash at once). False when none is set.
-bool matchProgramPassword(Settings &config, const QString &typed);
+// matches is replaced by a hash of that cost at once). False when none is set.
+bool matchProgramPassword(Settings &config, const QString &typed, PasswordHashCost cost = {});
 
 // At start: when a password is set, three tries through the password prompt
 // ("El programa está protegido por una contraseña"). False after a cancel or
 // the third wrong entry: the caller then ends the program (exit code 0).
 // True when no password is set or the right one was typed.
-bool checkProgramPassword(UserPrompts &prompts, Settings &config);
+bool checkProgramPassword(UserPrompts &prompts, Settings &config, PasswordHashCost cost = {});

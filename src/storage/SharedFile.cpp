@@ -50,7 +50,7 @@ struct DefaultCategory
     std::initializer_list<const char16_t *> subs;
 };
 
-const DefaultCategory kDefaultCategories[] = {
+const DefaultCategory kDefaultCategoryList[] = {
     {u"Alimentación", {u"Ultramarinos", u"Restaurante"}},
     {u"Automóvil", {u"Seguro", u"Autopista", u"Gasolina", u"Garaje", u"Piezas"}},
     {u"Regalo", {}},
@@ -72,11 +72,11 @@ const DefaultCategory kDefaultCategories[] = {
 enum RecordKind { rkPayee, rkCat, rkType, rkNote, rkCount };
 
 const char *const kRecordNames[rkCount] = {"RECORDTIERS", "RECORDCAT", "RECORDTYPE", "RECORDNOTE"};
-const char *const kSectionNames[rkCount] = {FileTags::kPayeesData, FileTags::kCategoriesData, FileTags::kTypeData,
+const char *const kSectionNames[rkCount] = {FileTags::kPayeesData, FileTags::kCategoryData, FileTags::kTypeData,
                                             FileTags::kNoteData};
 
-enum PayeeField { tName, tTel, tComment, tCat, tSCat, tMont, tNote, tAuto, tDir, tPob, tBankName, tBankCode,
-                  tOficina, tDC, tAccountNumber, tCount };
+enum PayeeField { tName, tPhone, tComment, tCat, tSCat, tAmount, tNote, tAuto, tAddress, tTown, tBankName, tBankCode,
+                  tBranchCode, tControlDigits, tAccountNumber, tCount };
 const char *const kPayeeNames[tCount] = {"NAMETIERS", "TELTIERS", "COMMENTTIERS", "CATTIERS", "SCATTIERS",
                                          "MONTTIERS", "NOTETIERS", "AUTOCOMPLETETIERS", "DIRTIERS", "POBTIERS",
                                          "BANCOTIERS", "CODBANCOTIERS", "OFICINATIERS", "DCTIERS", "CUENTATIERS"};
@@ -115,7 +115,7 @@ QString memoToFile(const QString &memo)
 
 // A stored subcategory list: pieces between ";", where an empty piece between
 // two ";" is a subcategory with an empty name and a ";" at the end adds nothing.
-QStringList splitSubCategories(const QString &text)
+QStringList splitSubcategories(const QString &text)
 {
     if (text.isEmpty())
         return {};
@@ -239,7 +239,7 @@ struct SharedReader : public XmlHandler
 
 void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
 {
-    std::vector<Category> categories;
+    std::vector<Category> categoryList;
     for (auto &p : reader.records) {
         if (!p)
             continue;   // a record still open when the document ended
@@ -248,19 +248,19 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
         case rkPayee: {
             auto t = std::make_unique<Payee>();
             t->Name = v[tName];
-            t->Phone = v[tTel];
+            t->Phone = v[tPhone];
             t->Comment = v[tComment];
             t->Category = replaceSplitSeparators(v[tCat]);
             t->Subcategory = replaceSplitSeparators(v[tSCat]);
-            t->Amount = v[tMont];
+            t->Amount = v[tAmount];
             t->Note = v[tNote];
             t->AutoComplete = parseBoolValue(v[tAuto]).value_or(false);
-            t->Address = v[tDir];
-            t->Town = v[tPob];
+            t->Address = v[tAddress];
+            t->Town = v[tTown];
             t->BankName = v[tBankName];
             t->BankCode = v[tBankCode];
-            t->BranchCode = v[tOficina];
-            t->ControlDigits = v[tDC];
+            t->BranchCode = v[tBranchCode];
+            t->ControlDigits = v[tControlDigits];
             t->AccountNumber = v[tAccountNumber];
             data.Payees.append(std::move(t));
             break;
@@ -268,10 +268,10 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
         case rkCat: {
             // A "|" would break the split lines that name the category; a ";" in
             // the name would split it in the list of subcategories.
-            QStringList subs = splitSubCategories(v[cSCat]);
+            QStringList subs = splitSubcategories(v[cSCat]);
             for (QString &sub : subs)
                 sub = replaceSplitSeparators(sub);
-            categories.push_back(Category{replaceSplitSeparators(v[cCat]), subs});
+            categoryList.push_back(Category{replaceSplitSeparators(v[cCat]), subs});
             break;
         }
         case rkType: {
@@ -302,9 +302,9 @@ void applyRecords(SharedReader &reader, Account &data, CategoryTree &tree)
         }
     }
     if (reader.sectionReadable(rkCat))
-        tree.assign(std::move(categories));
+        tree.assign(std::move(categoryList));
     else
-        createDefaultCategories(tree);
+        createDefaultCategoryTree(tree);
     if (!reader.sectionReadable(rkType))
         createDefaultTypes(data.Types);
 }
@@ -351,17 +351,17 @@ void createDefaultTypes(PaymentTypeList &types)
     }
 }
 
-void createDefaultCategories(CategoryTree &tree)
+void createDefaultCategoryTree(CategoryTree &tree)
 {
-    std::vector<Category> categories;
-    for (const DefaultCategory &d : kDefaultCategories) {
+    std::vector<Category> categoryList;
+    for (const DefaultCategory &d : kDefaultCategoryList) {
         Category c;
         c.Name = QString::fromUtf16(d.name);
         for (const char16_t *s : d.subs)
-            c.SubCategories.append(QString::fromUtf16(s));
-        categories.push_back(std::move(c));
+            c.Subcategories.append(QString::fromUtf16(s));
+        categoryList.push_back(std::move(c));
     }
-    tree.assign(std::move(categories));
+    tree.assign(std::move(categoryList));
 }
 
 bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tree, QString *error)
@@ -374,7 +374,7 @@ bool readSharedDocument(const QByteArray &bytes, Account &data, CategoryTree &tr
             *error = !r.ok            ? r.error
                      : reader.tooDeep ? QStringLiteral("registros anidados en exceso")
                                       : QStringLiteral("no es un archivo común de %1").arg(kProductName);
-        createDefaultCategories(tree);
+        createDefaultCategoryTree(tree);
         createDefaultTypes(data.Types);
         return false;
     }
@@ -386,7 +386,7 @@ SharedReadResult ReadSharedFile(UserPrompts &prompts, SharedFileGuard &guard, co
 {
     if (!QFileInfo::exists(fileName)) {
         clearSharedLists(data);
-        createDefaultCategories(tree);
+        createDefaultCategoryTree(tree);
         createDefaultTypes(data.Types);
         return SharedReadResult::Missing;
     }
@@ -407,7 +407,7 @@ SharedReadResult ReadSharedFile(UserPrompts &prompts, SharedFileGuard &guard, co
             prompts.endWait();
         } else {
             clearSharedLists(data);
-            createDefaultCategories(tree);
+            createDefaultCategoryTree(tree);
             createDefaultTypes(data.Types);
         }
     }
@@ -462,14 +462,14 @@ QByteArray buildSharedDocument(const Account &data, const CategoryTree &tree)
     }
     w.endElement(FileTags::kPayeesData);
 
-    w.startElement(FileTags::kCategoriesData);
+    w.startElement(FileTags::kCategoryData);
     for (const Category &c : tree.items()) {
         w.startElement("RECORDCAT");
         w.textElement("CAT", c.Name);
-        w.textElement("SCAT", c.SubCategories.join(QLatin1Char(';')));
+        w.textElement("SCAT", c.Subcategories.join(QLatin1Char(';')));
         w.endElement("RECORDCAT");
     }
-    w.endElement(FileTags::kCategoriesData);
+    w.endElement(FileTags::kCategoryData);
 
     w.startElement(FileTags::kTypeData);
     for (const PaymentType *t : data.Types) {

@@ -29,7 +29,7 @@ QString sharedFilePath(const QString &dataFolder);
 // Appends the seven default types of payment.
 void createDefaultTypes(PaymentTypeList &types);
 // Empties the tree and fills it with the thirteen default categories.
-void createDefaultCategories(CategoryTree &tree);
+void createDefaultCategoryTree(CategoryTree &tree);
 
 // The shared files that could not be read nor copied aside during the run:
 // WriteSharedFile never writes over them. The main window keeps one for the run.

@@ -1,4 +1,5 @@
 #include "Account.h"
+#include "AccountBuilder.h"
 #include "AccountFile.h"
 #include "Archive.h"
 #include "AtomicFile.h"
@@ -106,16 +107,6 @@ ArchiveRequest year(int y, const QString &archive, bool balance)
     return r;
 }
 
-Operation *addOp(Account &a, const char *date, const char *debit, const char *credit)
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = QString::fromLatin1(date);
-    op->Debit = QString::fromLatin1(debit);
-    op->Credit = QString::fromLatin1(credit);
-    op->Payee = QStringLiteral("X");
-    return a.appendOperation(std::move(op));
-}
-
 } // namespace
 
 class TestArchive : public QObject
@@ -185,9 +176,9 @@ private slots:
     {
         QTemporaryDir dir;
         Account a;
-        addOp(a, "10/01/2024", "30,00", "");
-        addOp(a, "15/01/2024", "", "100,00");
-        addOp(a, "20/02/2024", "5,00", "");
+        appendOperation(a, "10/01/2024").valueDate(QString()).payee("X").debit("30,00");
+        appendOperation(a, "15/01/2024").valueDate(QString()).payee("X").credit("100,00");
+        appendOperation(a, "20/02/2024").valueDate(QString()).payee("X").debit("5,00");
         const Money before = finalBalance(a);
         ArchiveRequest r = year(2024, dir.filePath(QStringLiteral("a.qzf")), true);
         r.end = QDate(2024, 1, 31);
@@ -221,8 +212,8 @@ private slots:
 
         // Debits weighing more give a negative credit.
         Account c;
-        addOp(c, "10/01/2024", "80,00", "");
-        addOp(c, "11/01/2024", "", "30,00");
+        appendOperation(c, "10/01/2024").valueDate(QString()).payee("X").debit("80,00");
+        appendOperation(c, "11/01/2024").valueDate(QString()).payee("X").credit("30,00");
         ArchiveRequest d = r;
         d.saveToFile = false;
         QVERIFY(archiveOperations(c, d).ok);
@@ -255,11 +246,11 @@ private slots:
         QTemporaryDir dir;
         const QString accountPath = dir.filePath(QStringLiteral("Cuenta.qzf"));
         Account a;
-        addOp(a, "01/01/2023", "", "1,00");
+        appendOperation(a, "01/01/2023").valueDate(QString()).payee("X").credit("1,00");
         for (const QString &d : debits)
-            addOp(a, "10/01/2024", qPrintable(d), "");
+            appendOperation(a, "10/01/2024").valueDate(QString()).payee("X").debit(d);
         for (const QString &c : credits)
-            addOp(a, "11/01/2024", "", qPrintable(c));
+            appendOperation(a, "11/01/2024").valueDate(QString()).payee("X").credit(c);
         const QByteArray accountBytes = buildAccountDocument(a);
         QVERIFY(writeFileAtomically(accountPath, accountBytes));
         ArchiveRequest r = year(2024, dir.filePath(QStringLiteral("Archivo.qzf")), true);
@@ -407,7 +398,7 @@ private slots:
         if (!content.isNull())
             writeAll(path, content);
         Account a;
-        addOp(a, "01/01/2024", "1,00", "");
+        appendOperation(a, "01/01/2024").valueDate(QString()).payee("X").debit("1,00");
         const QByteArray before = buildAccountDocument(a);
         const InsertOutcome out = insertArchive(a, path, QString());
         QCOMPARE(int(out.status), status);
@@ -423,9 +414,9 @@ private slots:
         Account source;
         source.User.Password = QStringLiteral("Clave");
         source.User.Crypt = true;
-        Operation *o = addOp(source, "05/05/2020", "", "12,34");
+        Operation *o = &appendOperation(source, "05/05/2020").valueDate(QString()).payee("X").credit("12,34").record();
         o->Attachment = QStringLiteral("factura.pdf");
-        addOp(source, "", "9,99", ""); // no date: not inserted
+        appendOperation(source, "").valueDate(QString()).payee("X").debit("9,99"); // no date: not inserted
         const QString path = dir.filePath(QStringLiteral("p.qzf"));
         QVERIFY(writeFileAtomically(path, buildAccountDocument(source)));
 
@@ -453,16 +444,16 @@ private slots:
     {
         QTemporaryDir dir;
         Account a;
-        addOp(a, "10/01/2023", "30,00", "");
-        addOp(a, "15/03/2023", "", "1000,00");
-        addOp(a, "20/02/2024", "5,00", "");
+        appendOperation(a, "10/01/2023").valueDate(QString()).payee("X").debit("30,00");
+        appendOperation(a, "15/03/2023").valueDate(QString()).payee("X").credit("1000,00");
+        appendOperation(a, "20/02/2024").valueDate(QString()).payee("X").debit("5,00");
         QCOMPARE(finalBalance(a), Money::fromCents(96500));
         const QString path = dir.filePath(QStringLiteral("2023.qzf"));
         const ArchiveOutcome archived = archiveOperations(a, year(2023, path, true));
         QVERIFY2(archived.ok, qPrintable(archived.error));
         QCOMPARE(a.Operations.count(), 2);
         // A balancing line of another period with the same amount stays.
-        Operation *other = addOp(a, "31/12/2021", "", "970,00");
+        Operation *other = &appendOperation(a, "31/12/2021").valueDate(QString()).payee("X").credit("970,00").record();
         other->Payee = QStringLiteral("VLK Talvera");
         other->Notes = QStringLiteral("Archivado (01/01/2021 - 31/12/2021)");
         QCOMPARE(finalBalance(a), Money::fromCents(193500));

@@ -3,6 +3,7 @@
 // exact, refusals that change nothing) and the cheque-number conversion.
 
 #include "Account.h"
+#include "AccountBuilder.h"
 #include "CurrencyConversion.h"
 #include "UserPrompts.h"
 
@@ -11,16 +12,10 @@
 
 namespace {
 
-Operation *addOp(Account &a, const QString &debit, const QString &credit, const QString &type = QStringLiteral("Tarjeta"))
+// A card payment at a shop on 01/03/2024, the operation every test here starts from.
+TestOperation shopPayment(Account &a)
 {
-    auto op = std::make_unique<Operation>();
-    op->Date = QStringLiteral("01/03/2024");
-    op->DateValue = op->Date;
-    op->Type = type;
-    op->Payee = QStringLiteral("Tienda");
-    op->Debit = debit;
-    op->Credit = credit;
-    return a.appendOperation(std::move(op));
+    return appendOperation(a, QStringLiteral("01/03/2024")).type(QStringLiteral("Tarjeta")).payee(QStringLiteral("Tienda"));
 }
 
 Money finalBalance(Account &a) { return a.ComputeBalances(QString()).Final; }
@@ -87,7 +82,7 @@ void TestCurrencyConversion::roundingOperation()
 
     Account a;
     for (const QString &c : credits)
-        c.startsWith(u'-') ? addOp(a, c.mid(1), QString()) : addOp(a, QString(), c);
+        c.startsWith(u'-') ? shopPayment(a).debit(c.mid(1)) : shopPayment(a).credit(c);
     const int before = a.Operations.count();
     const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), QStringLiteral("$"),
                                               QStringLiteral("17/12/2026"), QStringLiteral("VLK Talvera"));
@@ -117,16 +112,16 @@ void TestCurrencyConversion::roundingOperation()
 void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
 {
     Account a;
-    Operation *split = addOp(a, QStringLiteral("100,00"), QString());
+    Operation *split = &shopPayment(a).debit(QStringLiteral("100,00")).record();
     split->Category = kSplitCategory;
     split->Splits = {SplitLine{QStringLiteral("A"), QString(), QStringLiteral("60,00")},
                      SplitLine{QStringLiteral("B"), QString(), QStringLiteral("40,00")}};
-    Operation *thirds = addOp(a, QStringLiteral("1,00"), QString());
+    Operation *thirds = &shopPayment(a).debit(QStringLiteral("1,00")).record();
     thirds->Category = kSplitCategory;
     thirds->Splits = {SplitLine{QStringLiteral("A"), QString(), QStringLiteral("0,33")},
                       SplitLine{QStringLiteral("B"), QString(), QStringLiteral("0,33")},
                       SplitLine{QStringLiteral("C"), QString(), QStringLiteral("0,34")}};
-    Operation *bad = addOp(a, QStringLiteral("abc"), QString());
+    Operation *bad = &shopPayment(a).debit(QStringLiteral("abc")).record();
     auto *s = a.Schedules.append(new Schedule);
     s->Amount = QStringLiteral("50,00");
     auto *b = a.Budgets.append(new BudgetLine);
@@ -173,8 +168,8 @@ void TestCurrencyConversion::refusalsChangeNothing()
     QFETCH(int, direction);
     QFETCH(QString, symbol);
     Account a;
-    addOp(a, QString(), QStringLiteral("900000000,00"));
-    addOp(a, QStringLiteral("12,34"), QString());
+    shopPayment(a).credit(QStringLiteral("900000000,00"));
+    shopPayment(a).debit(QStringLiteral("12,34"));
     auto *s = a.Schedules.append(new Schedule);
     s->Amount = QStringLiteral("50,00");
     const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
@@ -206,9 +201,9 @@ void TestCurrencyConversion::largeAccountStaysExact()
             x = x * 6364136223846793005ULL + 1442695040888963407ULL;
             const Money m = Money::fromCents(qint64((x >> 33) % 4999999 + 1));
             if ((x >> 32) & 1)
-                addOp(a, QString(), m.toFixed());
+                shopPayment(a).credit(m.toFixed());
             else
-                addOp(a, m.toFixed(), QString());
+                shopPayment(a).debit(m.toFixed());
         }
         QCOMPARE(finalBalance(a).cents(), qint64(-659302203));
         const ConversionResult r = convertAccount(a, m_prompts, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
@@ -247,7 +242,7 @@ void TestCurrencyConversion::chequeNumbers()
     QFETCH(int, digits);
     QFETCH(QString, after);
     Account a;
-    Operation *op = addOp(a, QStringLiteral("1,00"), QString(), type);
+    Operation *op = &shopPayment(a).type(type).debit(QStringLiteral("1,00")).record();
     QCOMPARE(renumberCheques(a, digits), after != type ? 1 : 0);
     QCOMPARE(op->Type, after);
 }
@@ -255,9 +250,9 @@ void TestCurrencyConversion::chequeNumbers()
 void TestCurrencyConversion::chequeNumbersTwice()
 {
     Account a;
-    addOp(a, "1,00", QString(), "  123");
-    addOp(a, "1,00", QString(), "Tarjeta");
-    addOp(a, "1,00", QString(), "7");
+    shopPayment(a).type("  123").debit("1,00");
+    shopPayment(a).type("Tarjeta").debit("1,00");
+    shopPayment(a).type("7").debit("1,00");
     QCOMPARE(renumberCheques(a, 7), 2);
     QCOMPARE(renumberCheques(a, 7), 0);
     QCOMPARE(a.Operations.at(2)->Type, QStringLiteral("Cheque 0000007"));

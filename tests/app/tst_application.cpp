@@ -169,11 +169,9 @@ private slots:
         qputenv("XDG_CONFIG_HOME", m_tmp->filePath(QStringLiteral("config")).toUtf8());
         qputenv("XDG_DATA_HOME", m_tmp->filePath(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", m_tmp->filePath(QStringLiteral("etcxdg")).toUtf8());
-        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
-        PasswordHashCost::reset();
         m_tmp.reset();
     }
 
@@ -347,7 +345,7 @@ private slots:
     {
         HeadlessPrompts prompts;
         Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
-        QVERIFY(setProgramPassword(cfg, QStringLiteral("Clave1")));
+        QVERIFY(setProgramPassword(cfg, QStringLiteral("Clave1"), kFastPasswordHash));
         const QString stored = readProgramPassword(cfg);
         QVERIFY(isPasswordHash(stored));
         const QStringList parts = stored.split(QLatin1Char('$'));
@@ -366,11 +364,9 @@ private slots:
 
         // The program's own cost is recorded in its hashes; a hash verifies
         // by its own count, whatever the cost of new ones.
-        PasswordHashCost::reset();
         const QString strong = hashProgramPassword(QStringLiteral("Clave1"));
         QCOMPARE(strong.split(QLatin1Char('$')).value(1), QStringLiteral("200000"));
         QVERIFY(verifyPasswordHash(QStringLiteral("Clave1"), stored));
-        PasswordHashCost::setForTesting(1000);
         QVERIFY(verifyPasswordHash(QStringLiteral("Clave1"), strong));
 
         // A fresh salt each time; removing it takes an explicit call.
@@ -395,7 +391,7 @@ private slots:
         {
             RecordingUi ui;
             ui.passwords = {QStringLiteral("Clave1")};
-            QVERIFY(checkProgramPassword(ui, cfg));
+            QVERIFY(checkProgramPassword(ui, cfg, kFastPasswordHash));
         }
         QVERIFY(isPasswordHash(readProgramPassword(cfg)));
         const QString file = QString::fromUtf8(ReadAll(machineIni()));

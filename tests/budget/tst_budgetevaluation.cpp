@@ -5,6 +5,7 @@
 // bad budget lines and operations left out with a warning.
 
 #include "Account.h"
+#include "AccountBuilder.h"
 #include "BudgetEvaluation.h"
 #include "BudgetPeriod.h"
 #include "Dates.h"
@@ -49,14 +50,12 @@ void addLine(Account &a, const LineRow &l)
 
 Operation *addOp(Account &a, const OpRow &o)
 {
-    auto op = std::make_unique<Operation>();
-    op->Date = QString::fromUtf8(o.date);
-    op->DateValue = QString::fromUtf8(o.valueDate ? o.valueDate : o.date);
-    op->Debit = QString::fromUtf8(o.debit);
-    op->Credit = QString::fromUtf8(o.credit);
-    op->Category = QString::fromUtf8(o.cat);
-    op->Subcategory = QString::fromUtf8(o.scat);
-    return a.appendOperation(std::move(op));
+    return &appendOperation(a, QString::fromUtf8(o.date))
+                .valueDate(QString::fromUtf8(o.valueDate ? o.valueDate : o.date))
+                .debit(QString::fromUtf8(o.debit))
+                .credit(QString::fromUtf8(o.credit))
+                .category(QString::fromUtf8(o.cat), QString::fromUtf8(o.scat))
+                .record();
 }
 
 BudgetPeriod listPeriod(int monthIndex, int year)

@@ -11,6 +11,7 @@
 #include "ProtectedFiles.h"
 #include "RegisterExport.h"
 #include "QifReader.h"
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 #include "TextDecoding.h"
 #include "XmlReader.h"
@@ -25,35 +26,23 @@
 
 namespace {
 
-std::unique_ptr<Operation> makeOperation(const QString &date, const QString &type, const QString &payeeName,
-                                            const QString &cat, const QString &scat, const QString &notes,
-                                            const QString &debit, const QString &credit, const QString &p,
-                                            qint64 balanceCents)
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Type = type;
-    op->Payee = payeeName;
-    op->Category = cat;
-    op->Subcategory = scat;
-    op->Notes = notes;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Mark = p;
-    op->Balance = Money::fromCents(balanceCents);
-    return op;
-}
-
 // The account "Casa": a card payment and a transfer in.
 void fillCasa(OperationList &ops)
 {
-    ops.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("Tarjeta"), QStringLiteral("Supermercado"),
-                             QStringLiteral("Alimentación"), QStringLiteral("Super"), QStringLiteral("Compra"),
-                             QStringLiteral("12,50"), QString(), QStringLiteral("P"), -1250));
-    ops.append(makeOperation(QStringLiteral("20/01/2005"), QStringLiteral("Transferencia"), QStringLiteral("Empresa"),
-                             QStringLiteral("Nómina"), QString(), QString(), QString(), QStringLiteral("1000,00"),
-                             QString(), 98750));
+    appendOperation(ops, QStringLiteral("15/01/2005"))
+        .type(QStringLiteral("Tarjeta"))
+        .payee(QStringLiteral("Supermercado"))
+        .category(QStringLiteral("Alimentación"), QStringLiteral("Super"))
+        .notes(QStringLiteral("Compra"))
+        .debit(QStringLiteral("12,50"))
+        .mark(QStringLiteral("P"))
+        .balance(Money::fromCents(-1250));
+    appendOperation(ops, QStringLiteral("20/01/2005"))
+        .type(QStringLiteral("Transferencia"))
+        .payee(QStringLiteral("Empresa"))
+        .category(QStringLiteral("Nómina"))
+        .credit(QStringLiteral("1000,00"))
+        .balance(Money::fromCents(98750));
 }
 
 ExportOperations all(const OperationList &list)
@@ -220,8 +209,9 @@ void TestExportFiles::qifExactBytes()
 {
     // A lone T for an operation with neither debit nor credit, and a note
     // holding a line break kept on its line.
-    m_casa.append(makeOperation(QStringLiteral("21/01/2005"), QString(), QString(), QString(), QString(),
-                                QStringLiteral("línea 1\r\nlínea 2"), QString(), QString(), QString(), 98750));
+    appendOperation(m_casa, QStringLiteral("21/01/2005"))
+        .notes(QStringLiteral("línea 1\r\nlínea 2"))
+        .balance(Money::fromCents(98750));
     const QByteArray expected = crlf("!Type:Bank\n"
                                      "D15/01/2005\nPTarjeta\nNSupermercado\nLAlimentaci\xF3n\nMCompra\nT-12,50\n^\n"
                                      "D20/01/2005\nPTransferencia\nNEmpresa\nLN\xF3mina\nM\nT1000,00\n^\n"
@@ -231,11 +221,19 @@ void TestExportFiles::qifExactBytes()
 
 void TestExportFiles::qifReadsBackThroughOurReader()
 {
-    m_casa.append(makeOperation(QStringLiteral("29/02/2008"), QStringLiteral("CHQ 0000123"), QStringLiteral("Café & Té"),
-                                QStringLiteral("Ocio:Bares"), QStringLiteral("x"), QStringLiteral("50% ^ no"),
-                                QStringLiteral("1234,56"), QString(), QStringLiteral("R"), 0));
-    m_casa.append(makeOperation(QStringLiteral("01/03/2008"), QStringLiteral("Ingreso"), QStringLiteral("Banco"),
-                                QString(), QString(), QString(), QString(), QStringLiteral("0,01"), QString(), 0));
+    appendOperation(m_casa, QStringLiteral("29/02/2008"))
+        .type(QStringLiteral("CHQ 0000123"))
+        .payee(QStringLiteral("Café & Té"))
+        .category(QStringLiteral("Ocio:Bares"), QStringLiteral("x"))
+        .notes(QStringLiteral("50% ^ no"))
+        .debit(QStringLiteral("1234,56"))
+        .mark(QStringLiteral("R"))
+        .balance(Money::fromCents(0));
+    appendOperation(m_casa, QStringLiteral("01/03/2008"))
+        .type(QStringLiteral("Ingreso"))
+        .payee(QStringLiteral("Banco"))
+        .credit(QStringLiteral("0,01"))
+        .balance(Money::fromCents(0));
 
     const QByteArray bytes = exportTextBytes(registerQifLines(all(m_casa)));
     const DecodedText decoded = decodeStatementText(bytes);
@@ -322,12 +320,18 @@ void TestExportFiles::htmlEscapesAndEncodes()
 {
     OperationList list;
     // A category of blanks only is a blank cell too.
-    list.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("<script>alert(1)</script>"),
-                              QStringLiteral("Pérez & Hijos"), QStringLiteral("   "), QString(),
-                              QString(), QStringLiteral("1,00"), QString(), QString(), -100));
-    list.append(makeOperation(QStringLiteral("16/01/2005"), QStringLiteral("a\"b"), QStringLiteral("Łódź ☃"),
-                              QStringLiteral("Œuvre"), QString(), QString(), QString(), QStringLiteral("2,00"),
-                              QString(), 100));
+    appendOperation(list, QStringLiteral("15/01/2005"))
+        .type(QStringLiteral("<script>alert(1)</script>"))
+        .payee(QStringLiteral("Pérez & Hijos"))
+        .category(QStringLiteral("   "))
+        .debit(QStringLiteral("1,00"))
+        .balance(Money::fromCents(-100));
+    appendOperation(list, QStringLiteral("16/01/2005"))
+        .type(QStringLiteral("a\"b"))
+        .payee(QStringLiteral("Łódź ☃"))
+        .category(QStringLiteral("Œuvre"))
+        .credit(QStringLiteral("2,00"))
+        .balance(Money::fromCents(100));
     const QStringList lines = registerHtmlLines(all(list), QStringLiteral("Mi <cuenta> & \"yo\""), QDate(2024, 5, 10), QStringLiteral("€"));
     QVERIFY(lines.contains(QStringLiteral("  <title>Mi &lt;cuenta&gt; &amp; &quot;yo&quot;</title>")));
     QVERIFY(lines.contains(QStringLiteral("   <td><font size=\"-1\">&lt;script&gt;alert(1)&lt;/script&gt;</font></td>")));
@@ -392,10 +396,13 @@ void TestExportFiles::xmlExactBytesAndWellFormed()
 void TestExportFiles::xmlEscapesAndReadsBack()
 {
     OperationList list;
-    list.append(makeOperation(QStringLiteral("15/01/2005"), QStringLiteral("<b>\"T\"</b>"),
-                              QStringLiteral("Pérez & Hijos"), QStringLiteral("Œuvre ☃ 😀"),
-                              QStringLiteral("bell\x07here"), QStringLiteral("línea 1\r\nlínea 2"),
-                              QStringLiteral("1,00"), QString(), QString(), -100));
+    appendOperation(list, QStringLiteral("15/01/2005"))
+        .type(QStringLiteral("<b>\"T\"</b>"))
+        .payee(QStringLiteral("Pérez & Hijos"))
+        .category(QStringLiteral("Œuvre ☃ 😀"), QStringLiteral("bell\x07here"))
+        .notes(QStringLiteral("línea 1\r\nlínea 2"))
+        .debit(QStringLiteral("1,00"))
+        .balance(Money::fromCents(-100));
     const QByteArray bytes = exportLatin1Bytes(registerXmlLines(all(list), QStringLiteral("€")));
     QVERIFY(bytes.contains("<TYPE>&lt;b&gt;&quot;T&quot;&lt;/b&gt;</TYPE>"));
     QVERIFY(bytes.contains("<TIERS>P\xE9rez &amp; Hijos</TIERS>"));
@@ -521,8 +528,11 @@ void TestExportFiles::euroSign()
 
 void TestExportFiles::periodAndFilterSelect()
 {
-    m_casa.append(makeOperation(QStringLiteral("01/02/2005"), QStringLiteral("Recibo"), QStringLiteral("Luz"),
-                                QString(), QString(), QString(), QStringLiteral("30,00"), QString(), QString(), 0));
+    appendOperation(m_casa, QStringLiteral("01/02/2005"))
+        .type(QStringLiteral("Recibo"))
+        .payee(QStringLiteral("Luz"))
+        .debit(QStringLiteral("30,00"))
+        .balance(Money::fromCents(0));
     ExportPeriod january;
     january.use = true;
     january.from = QDate(2005, 1, 1);
@@ -549,8 +559,9 @@ void TestExportFiles::periodAndFilterSelect()
 
 void TestExportFiles::unreadableDateStopsPeriodExport()
 {
-    m_casa.append(makeOperation(QStringLiteral("31/02/2005"), QString(), QString(), QString(), QString(), QString(),
-                                QStringLiteral("1,00"), QString(), QString(), 0));
+    appendOperation(m_casa, QStringLiteral("31/02/2005"))
+        .debit(QStringLiteral("1,00"))
+        .balance(Money::fromCents(0));
     ExportPeriod period;
     period.use = true;
     period.from = QDate(2005, 1, 1);

@@ -248,7 +248,7 @@ void TestCsvReader::sameStatementTwiceAddsNothing()
         StatementImport import(ImportMode::CSV);
         import.Criteria = CompareCriteria{};
         import.Criteria.Payee = true;
-        import.Criteria.DebCred = true;
+        import.Criteria.DebitCredit = true;
         const StatementReadResult r = read(text, p);
         import.setRows(r.rows);
         import.compareWithAccount(account.Operations);

@@ -3,6 +3,7 @@
 // the bank web import's checks.
 
 #include "Account.h"
+#include "AccountBuilder.h"
 #include "Dates.h"
 #include "StatementImport.h"
 #include "QifReader.h"
@@ -14,23 +15,6 @@
 #include <QtTest>
 
 namespace {
-
-void addOperation(Account &d, const QString &date, const QString &payeeName, const QString &debit,
-                  const QString &credit = QString(), const QString &type = QString(), const QString &cat = QString(),
-                  const QString &scat = QString(), const QString &notes = QString())
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Payee = payeeName;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Type = type;
-    op->Category = cat;
-    op->Subcategory = scat;
-    op->Notes = notes;
-    d.appendOperation(std::move(op));
-}
 
 QList<ImportRow> qifRows(const QString &text)
 {
@@ -98,8 +82,8 @@ void TestImportCompare::init()
     m_data = new Account;
     m_modified = false;
     // A (03/03/2005, Luz, debit 30,00) and B (10/03/2005, Agua, debit 12,5).
-    addOperation(*m_data, QStringLiteral("03/03/2005"), QStringLiteral("Luz"), QStringLiteral("30,00"));
-    addOperation(*m_data, QStringLiteral("10/03/2005"), QStringLiteral("Agua"), QStringLiteral("12,5"));
+    appendOperation(*m_data, QStringLiteral("03/03/2005")).payee(QStringLiteral("Luz")).debit(QStringLiteral("30,00"));
+    appendOperation(*m_data, QStringLiteral("10/03/2005")).payee(QStringLiteral("Agua")).debit(QStringLiteral("12,5"));
 }
 
 void TestImportCompare::cleanup()
@@ -117,7 +101,7 @@ void TestImportCompare::criteria()
     imp.compareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("010"));   // month and year only: any March 2005 operation
     imp.Criteria.Payee = true;
-    imp.Criteria.DebCred = true;
+    imp.Criteria.DebitCredit = true;
     imp.compareWithAccount(m_data->Operations);
     QCOMPARE(states(imp), QStringLiteral("011"));   // 12,50 is not the text 12,5
 }
@@ -160,8 +144,12 @@ void TestImportCompare::emptyAccount()
 void TestImportCompare::textCriteria()
 {
     Account d;
-    addOperation(d, QStringLiteral("01/06/2005"), QStringLiteral("Mercadona"), QStringLiteral("5,00"), QString(),
-                 QStringLiteral("TARJETA"), QStringLiteral("Comida"), QString(), QStringLiteral("Pan"));
+    appendOperation(d, QStringLiteral("01/06/2005"))
+        .payee(QStringLiteral("Mercadona"))
+        .debit(QStringLiteral("5,00"))
+        .type(QStringLiteral("TARJETA"))
+        .category(QStringLiteral("Comida"))
+        .notes(QStringLiteral("Pan"));
     StatementImport imp(ImportMode::QIF);
     imp.setRows(qifRows(QStringLiteral("D02/06/2005\nPtarjeta\nNMercadona\nLComida\nMPan\nT-5\n^\n"
                                        "D02/06/2005\nPtarjeta\nNmercadona\n^\n"
@@ -175,7 +163,7 @@ void TestImportCompare::textCriteria()
     QCOMPARE(states(imp), QStringLiteral("0100"));
     imp.Criteria.Category = true;
     imp.Criteria.Note = true;
-    imp.Criteria.DebCred = true;
+    imp.Criteria.DebitCredit = true;
     imp.compareWithAccount(d.Operations);
     QCOMPARE(states(imp), QStringLiteral("0111"));
 }
@@ -183,8 +171,10 @@ void TestImportCompare::textCriteria()
 void TestImportCompare::subcategoryByMode()
 {
     Account d;
-    addOperation(d, QStringLiteral("01/06/2005"), QStringLiteral("X"), QStringLiteral("1,00"), QString(), QString(),
-                 QStringLiteral("Casa"), QStringLiteral("Luz"));
+    appendOperation(d, QStringLiteral("01/06/2005"))
+        .payee(QStringLiteral("X"))
+        .debit(QStringLiteral("1,00"))
+        .category(QStringLiteral("Casa"), QStringLiteral("Luz"));
     QList<ImportRow> rows = qifRows(QStringLiteral("D02/06/2005\nNX\nT-1\n^\n"));
     StatementImport qif(ImportMode::QIF);
     qif.setRows(rows);
@@ -406,8 +396,9 @@ void TestImportCompare::distinctNamesAtScale()
     Account d;
     // The lines 0, 100, 200... are already in the account.
     for (int k = 0; k < 1000; ++k)
-        addOperation(d, Dates::format(start.addDays(k * 100 % 366)), QStringLiteral("Tercero %1").arg(k * 100),
-                     debitOf(k * 100));
+        appendOperation(d, Dates::format(start.addDays(k * 100 % 366)))
+            .payee(QStringLiteral("Tercero %1").arg(k * 100))
+            .debit(debitOf(k * 100));
     for (int j = 0; j < 500; ++j) {
         auto *p = new Payee;
         p->Name = QStringLiteral("TERCERO %1").arg(j * 7);
@@ -421,7 +412,7 @@ void TestImportCompare::distinctNamesAtScale()
     imp.setRows(qifRows(qif));
     QCOMPARE(imp.Rows.size(), 100000);
     imp.Criteria.Payee = true;
-    imp.Criteria.DebCred = true;
+    imp.Criteria.DebitCredit = true;
     imp.compareWithAccount(d.Operations);
     QCOMPARE(imp.countNew(), 99000);
     QCOMPARE(imp.Rows[100].State, RowState::Present);
@@ -449,7 +440,7 @@ void TestImportCompare::distinctNamesAtScale()
     StatementImport again(ImportMode::QIF);
     again.setRows(qifRows(qif));
     again.Criteria.Payee = true;
-    again.Criteria.DebCred = true;
+    again.Criteria.DebitCredit = true;
     again.compareWithAccount(d.Operations);
     QCOMPARE(again.countNew(), 0);
 }
@@ -473,7 +464,7 @@ void TestImportCompare::monthBounds()
     };
     for (const auto &c : cases) {
         Account d;
-        addOperation(d, QString::fromLatin1(c.date), QStringLiteral("Z"), QStringLiteral("1,00"));
+        appendOperation(d, QString::fromLatin1(c.date)).payee(QStringLiteral("Z")).debit(QStringLiteral("1,00"));
         StatementImport imp(ImportMode::QIF);
         imp.setRows(qifRows(qif));
         imp.compareWithAccount(d.Operations);
@@ -483,7 +474,7 @@ void TestImportCompare::monthBounds()
     // A row whose date can't be read matches nothing on the date, and is
     // still found on the other criteria when the date is not ticked.
     Account d;
-    addOperation(d, QStringLiteral("01/02/2005"), QStringLiteral("Z"), QStringLiteral("1,00"));
+    appendOperation(d, QStringLiteral("01/02/2005")).payee(QStringLiteral("Z")).debit(QStringLiteral("1,00"));
     ImportRow unreadable;
     unreadable.Date = QStringLiteral("31/02/2005");
     unreadable.Payee = QStringLiteral("Z");
@@ -582,8 +573,10 @@ void TestImportCompare::rowsToImport()
 void TestImportCompare::csvStatementRoad()
 {
     Account d;
-    addOperation(d, QStringLiteral("02/03/2005"), QStringLiteral("Luz"), QStringLiteral("30,00"), QString(), QString(),
-                 QStringLiteral("Casa"), QStringLiteral("Luz"));
+    appendOperation(d, QStringLiteral("02/03/2005"))
+        .payee(QStringLiteral("Luz"))
+        .debit(QStringLiteral("30,00"))
+        .category(QStringLiteral("Casa"), QStringLiteral("Luz"));
     const CsvGrid grid = splitDelimitedText(QStringLiteral("Fecha;Valor;Tercero;Subcat;Importe\n"
                                                            "15/03/2005;16/03/2005;Luz;Luz;-30,00\n"
                                                            "15/03/2005;;Luz;Gas;-30,00\n"
@@ -636,10 +629,10 @@ void TestImportCompare::criteriaSettings()
     ImportSettingsMap s;
     CompareCriteria c;
     c.load(s);
-    QVERIFY(c.Date && !c.Type && !c.Payee && !c.Category && !c.Subcategory && !c.Note && !c.DebCred);
+    QVERIFY(c.Date && !c.Type && !c.Payee && !c.Category && !c.Subcategory && !c.Note && !c.DebitCredit);
     c.Date = false;
     c.Subcategory = true;
-    c.DebCred = true;
+    c.DebitCredit = true;
     c.save(s);
     QCOMPARE(s.values.size(), 7);
     QCOMPARE(s.values.value(QStringLiteral("ImportReleve_CB_Date")).toBool(), false);
@@ -649,7 +642,7 @@ void TestImportCompare::criteriaSettings()
     s.values.insert(QStringLiteral("ImportReleve_CB_Type"), QStringLiteral("maybe"));
     CompareCriteria d;
     d.load(s);
-    QVERIFY(!d.Date && d.Subcategory && d.DebCred && d.Note && !d.Type);
+    QVERIFY(!d.Date && d.Subcategory && d.DebitCredit && d.Note && !d.Type);
 }
 
 void TestImportCompare::wizardTexts()

@@ -42,14 +42,14 @@ QString treeText(const CategoryTree &tree)
 {
     QStringList parts;
     for (const Category &c : tree.items())
-        parts << c.Name + QLatin1Char('[') + c.SubCategories.join(QLatin1Char(',')) + QLatin1Char(']');
+        parts << c.Name + QLatin1Char('[') + c.Subcategories.join(QLatin1Char(',')) + QLatin1Char(']');
     return parts.join(QLatin1Char(' '));
 }
 
-void fillTree(CategoryTree &tree, const QList<QPair<QString, QStringList>> &categories)
+void fillTree(CategoryTree &tree, const QList<QPair<QString, QStringList>> &categoryList)
 {
     std::vector<Category> items;
-    for (const auto &c : categories)
+    for (const auto &c : categoryList)
         items.push_back(Category{c.first, c.second, 0});
     tree.assign(std::move(items));
 }
@@ -371,7 +371,7 @@ void TestListRules::categoryAdditions()
     QCOMPARE(addSubCategoryNamed(tree, CategoryNode{2, -1}, QStringLiteral("gas")), CategoryEdit::Duplicate);
     // The split marker is a valid subcategory name.
     QCOMPARE(addSubCategoryNamed(tree, CategoryNode{1, -1}, kSplitCategory), CategoryEdit::Done);
-    QCOMPARE(tree.subCategories(1), (QStringList{kSplitCategory, "Cine"}));
+    QCOMPARE(tree.subcategories(1), (QStringList{kSplitCategory, "Cine"}));
     QCOMPARE(addSubCategoryNamed(tree, CategoryNode{7, -1}, QStringLiteral("X")), CategoryEdit::NoNode);
 
     QCOMPARE(duplicateCategoryMessage(QStringLiteral("OCIO")), QStringLiteral("La categoría <OCIO> ya existe"));

@@ -1,22 +1,11 @@
 // The data model: balances, list orders, and the lookups the importers use.
 
 #include "Account.h"
+#include "AccountBuilder.h"
 
 #include <QtTest>
 
 namespace {
-Operation *addOp(Account &d, const QString &date, const QString &debit, const QString &credit,
-                    const QString &p = QString(), const QString &dateValue = QString())
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = dateValue.isEmpty() ? date : dateValue;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Mark = p;
-    return d.appendOperation(std::move(op));
-}
-
 QStringList balanceRows(const Account &d)
 {
     QStringList out;
@@ -67,9 +56,9 @@ void TestDataObj::balances()
     QFETCH(QString, statement);
     QFETCH(QString, difference);
     Account d;
-    addOp(d, "01/06/2024", "", "1000,00", "R");
-    addOp(d, "10/06/2024", "200,50", "", "P", "20/06/2024");
-    addOp(d, "20/06/2024", "50,00", "");
+    appendOperation(d, "01/06/2024").credit("1000,00").mark("R");
+    appendOperation(d, "10/06/2024").debit("200,50").mark("P").valueDate("20/06/2024");
+    appendOperation(d, "20/06/2024").debit("50,00");
     d.sortOperations(11);
     const Balances b = d.ComputeBalances(statement);
     QCOMPARE(b.Final.toFixed(), QStringLiteral("749,50"));
@@ -82,9 +71,9 @@ void TestDataObj::balances()
 void TestDataObj::runningBalancesBothOrders()
 {
     Account d;
-    addOp(d, "01/06/2024", "", "1000,00", "R");
-    addOp(d, "10/06/2024", "200,50", "", "P");
-    addOp(d, "20/06/2024", "50,00", "");
+    appendOperation(d, "01/06/2024").credit("1000,00").mark("R");
+    appendOperation(d, "10/06/2024").debit("200,50").mark("P");
+    appendOperation(d, "20/06/2024").debit("50,00");
     d.sortOperations(11);
     d.ComputeBalances(QString());
     QCOMPARE(balanceRows(d), QStringList({"1.000,00 €", "799,50 €", "749,50 €"}));
@@ -103,23 +92,23 @@ void TestDataObj::runningBalancesBothOrders()
 void TestDataObj::neverNegativeZero()
 {
     Account d;
-    addOp(d, "01/01/2024", "", "0,30");
-    addOp(d, "02/01/2024", "0,10", "");
-    addOp(d, "03/01/2024", "0,20", "");
+    appendOperation(d, "01/01/2024").credit("0,30");
+    appendOperation(d, "02/01/2024").debit("0,10");
+    appendOperation(d, "03/01/2024").debit("0,20");
     const Balances b = d.ComputeBalances(QString());
     QCOMPARE(b.Final.toMoney(QStringLiteral("€")), QStringLiteral("0,00 €"));
     QCOMPARE(d.Operations.last()->BalanceText(QStringLiteral("€")), QStringLiteral("0,00 €"));
     // Unreadable amounts count as 0.
-    addOp(d, "04/01/2024", "abc", "");
+    appendOperation(d, "04/01/2024").debit("abc");
     QCOMPARE(d.ComputeBalances(QString()).Final.toFixed(), QStringLiteral("0,00"));
 }
 
 void TestDataObj::filteredBalances()
 {
     Account d;
-    Operation *a = addOp(d, "01/06/2024", "", "100,00", "P");
+    Operation *a = &appendOperation(d, "01/06/2024").credit("100,00").mark("P").record();
     a->Payee = "Luis";
-    Operation *b = addOp(d, "02/06/2024", "30,00", "");
+    Operation *b = &appendOperation(d, "02/06/2024").debit("30,00").record();
     b->Payee = "Ana";
     const OperationFilter ana = [](const Operation &op) { return op.Payee == QLatin1String("Ana"); };
     d.ComputeBalances(QString());

@@ -74,7 +74,7 @@ std::unique_ptr<Printout> listPrintout(const QString &kind, int rows)
     QStringList lines;
     for (int i = 1; i <= rows; ++i)
         lines << (i % 3 == 1 ? QStringLiteral("Categoría %1").arg(i) : QStringLiteral("\tSub %1").arg(i));
-    return std::make_unique<CategoriesPrintout>(lines);
+    return std::make_unique<CategoryListPrintout>(lines);
 }
 
 // The loan table as the simulation page shows it.
@@ -118,7 +118,7 @@ private slots:
     void listFrame_data();
     void listFrame();
     void listHeadings();
-    void categoriesFromTheTree();
+    void categoryLinesFromTheTree();
     void typesOfNeitherKind();
     void budgetLabelLines_data();
     void budgetLabelLines();
@@ -258,15 +258,15 @@ void PagePrintoutsTest::listHeadings()
     QCOMPARE(amount->align, TextAlign::Right);
 }
 
-void PagePrintoutsTest::categoriesFromTheTree()
+void PagePrintoutsTest::categoryLinesFromTheTree()
 {
     CategoryTree tree;
     tree.addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
     tree.addCategory(QStringLiteral("Ocio"));
-    const QStringList lines = CategoriesPrintout::treeLines(tree);
+    const QStringList lines = CategoryListPrintout::treeLines(tree);
     QCOMPARE(lines, (QStringList{QStringLiteral("Casa"), QStringLiteral("\tLuz"), QStringLiteral("\tAgua"),
                                  QStringLiteral("Ocio")}));
-    const RecordingSink sink = recordPrintout(CategoriesPrintout(lines));
+    const RecordingSink sink = recordPrintout(CategoryListPrintout(lines));
     const struct
     {
         const char *text;
@@ -811,7 +811,7 @@ void PagePrintoutsTest::oddFieldsStayOnTheirLine()
         std::make_unique<PayeesPrintout>(QList<Payee>{payee}),
         std::make_unique<PaymentTypesPrintout>(QList<PaymentType>{type}),
         std::make_unique<SchedulesPrintout>(QList<Schedule>{schedule}),
-        std::make_unique<CategoriesPrintout>(QStringList{field, QLatin1Char('\t') + field}),
+        std::make_unique<CategoryListPrintout>(QStringList{field, QLatin1Char('\t') + field}),
         std::make_unique<BudgetPrintout>(field, QList<QStringList>{{field, field, field, field, field}}),
         std::make_unique<ReportPrintout>(QStringLiteral("c.qzf"), ReportPrintout::Header{field, field, field, field, field},
                                          QList<QStringList>{{field, field, field}}),

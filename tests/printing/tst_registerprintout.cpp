@@ -52,7 +52,7 @@ std::unique_ptr<Account> dailyAccount(int count, const QDate &first = QDate(2024
     return accountOf(ops);
 }
 
-RegisterPrintRequest yearRequest(int year, RegisterLayout layout = RegisterLayout::Categories)
+RegisterPrintRequest yearRequest(int year, RegisterLayout layout = RegisterLayout::CategoryColumn)
 {
     RegisterPrintRequest r;
     r.layout = layout;
@@ -87,7 +87,7 @@ private slots:
     void columnRowsSitWhereTheyShould();
     void columnsFitTheirTexts_data();
     void columnsFitTheirTexts();
-    void notesLayoutReplacesTheCategories();
+    void notesLayoutReplacesTheCategoryColumn();
     void threeLineBlocks();
     void bothEndDaysAreIncluded();
     void titlesAndJobTitle();
@@ -166,7 +166,7 @@ void RegisterPrintoutTest::periodResolution()
 void RegisterPrintoutTest::emptyPeriodPrintsTheHeaderOnly()
 {
     const auto account = dailyAccount(5, QDate(2024, 1, 1));
-    for (RegisterLayout layout : {RegisterLayout::Categories, RegisterLayout::Notes, RegisterLayout::ThreeLines}) {
+    for (RegisterLayout layout : {RegisterLayout::CategoryColumn, RegisterLayout::Notes, RegisterLayout::ThreeLines}) {
         const RegisterPrintout printout(account->Operations, kFile, yearRequest(2023, layout), {}, kToday);
         QCOMPARE(printout.rowCount(), 0);
         QCOMPARE(printout.pageCount(), 1);
@@ -235,7 +235,7 @@ void RegisterPrintoutTest::pageBreaks()
 void RegisterPrintoutTest::columnsFitTheirTexts_data()
 {
     QTest::addColumn<int>("layout");
-    QTest::newRow("categories") << int(RegisterLayout::Categories);
+    QTest::newRow("categories") << int(RegisterLayout::CategoryColumn);
     QTest::newRow("notes") << int(RegisterLayout::Notes);
     QTest::newRow("three lines") << int(RegisterLayout::ThreeLines);
 }
@@ -329,7 +329,7 @@ void RegisterPrintoutTest::columnRowsSitWhereTheyShould()
     QVERIFY(textsAtY(sink, 1, 27).isEmpty());
 }
 
-void RegisterPrintoutTest::notesLayoutReplacesTheCategories()
+void RegisterPrintoutTest::notesLayoutReplacesTheCategoryColumn()
 {
     const auto account = accountOf({Op{"05/02/2024", "Farmacia", "9,90", "", "Salud", "Médico", "receta ñ"}});
     const RegisterPrintout printout(account->Operations, kFile, yearRequest(2024, RegisterLayout::Notes), {}, kToday);
@@ -414,11 +414,11 @@ void RegisterPrintoutTest::bothEndDaysAreIncluded()
                                     Op{"15/03/2008", "Medio", "1,00"}, Op{"31/03/2008", "Último", "1,00"},
                                     Op{"01/04/2008", "Después", "1,00"}});
     RegisterPrintRequest typed;
-    typed.layout = RegisterLayout::Categories;
+    typed.layout = RegisterLayout::CategoryColumn;
     typed.period = RegisterPrintPeriod{2024, 0, QStringLiteral("-Todos-"), true, QStringLiteral("01/03/2008"),
                                        QStringLiteral("31/03/2008")};
     RegisterPrintRequest month;
-    month.layout = RegisterLayout::Categories;
+    month.layout = RegisterLayout::CategoryColumn;
     month.period = RegisterPrintPeriod{2008, 3, QStringLiteral("Marzo"), false, {}, {}};
     for (const RegisterPrintRequest &request : {typed, month}) {
         const RecordingSink sink = recordPrintout(RegisterPrintout(account->Operations, kFile, request, {}, kToday));
@@ -472,7 +472,7 @@ void RegisterPrintoutTest::screenAndPeriodSelections()
     const RegisterPrintout::Filter shown = [&filter](const Operation &op) { return filter.accepts(op); };
 
     RegisterPrintRequest request;
-    request.layout = RegisterLayout::Categories;
+    request.layout = RegisterLayout::CategoryColumn;
     request.period = RegisterPrintPeriod{2024, 3, QStringLiteral("Marzo"), false, {}, {}};
 
     // As shown: that payee's operations of every date, whatever the period.
@@ -523,7 +523,7 @@ void RegisterPrintoutTest::unreadableDates()
     const auto account = accountOf({Op{"01/03/2024", "Bueno", "1,00"}, Op{"31/02/2024", "Imposible", "2,00"},
                                     Op{"", "Sin fecha", "3,00"}, Op{"2024-03-05", "Otra forma", "4,00"}});
     // Left out of a period, before anything is drawn: the pages are whole.
-    RegisterPrintRequest request = yearRequest(2024, RegisterLayout::Categories);
+    RegisterPrintRequest request = yearRequest(2024, RegisterLayout::CategoryColumn);
     const RegisterPrintout period(account->Operations, kFile, request, {}, kToday);
     QCOMPARE(period.rowCount(), 1);
     QCOMPARE(period.undatedLeftOut(), 3);
@@ -544,7 +544,7 @@ void RegisterPrintoutTest::unreadableDates()
 void RegisterPrintoutTest::pdfHasPagesTitleAndTexts()
 {
     const auto account = dailyAccount(40, QDate(2024, 3, 1));
-    RegisterPrintRequest request = yearRequest(2024, RegisterLayout::Categories);
+    RegisterPrintRequest request = yearRequest(2024, RegisterLayout::CategoryColumn);
     const RegisterPrintout printout(account->Operations, kFile, request, {}, kToday);
     const PdfFacts pdf = readPdf(printToPdfBytes(printout));
     if (!pdf.available)

@@ -2,6 +2,7 @@
 // table of cases), the period ranges, the active test, and the register with
 // its balances and "Filtro activado" following the criteria.
 
+#include "AccountBuilder.h"
 #include "TestSupport.h"
 
 #include "FilterCriteria.h"
@@ -59,20 +60,6 @@ Operation build(const OpSpec &s)
         op.Splits.append(line);
     }
     return op;
-}
-
-Operation *addOp(Account &data, const QString &date, const QString &debit, const QString &credit, const QString &payeeName,
-                    const QString &p = QString(), const QString &cat = QString())
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Payee = payeeName;
-    op->Mark = p;
-    op->Category = cat;
-    return data.appendOperation(std::move(op));
 }
 
 } // namespace
@@ -433,8 +420,8 @@ void TestDataFilter::registerFilteredByOneCriterion()
     QFETCH(FilterCriteria, criteria);
     Account data;
     RegisterFilter filter;
-    addOp(data, QStringLiteral("01/05/2024"), QString(), QStringLiteral("100,00"), QStringLiteral("Luis"), QString(),
-          QStringLiteral("Casa"));
+    appendOperation(data, QStringLiteral("01/05/2024")).credit(QStringLiteral("100,00")).payee(QStringLiteral("Luis"))
+        .category(QStringLiteral("Casa"));
     addOp(data, QStringLiteral("02/05/2020"), QStringLiteral("30,00"), QString(), QStringLiteral("Ana"));
     filter.setCriteria(criteria);
     const RegisterWalk p = walkRegister(data, 11, true, QString(), filter);

@@ -3,6 +3,7 @@
 // with a message.
 
 #include "Account.h"
+#include "AccountBuilder.h"
 #include "CategoryTree.h"
 #include "Dates.h"
 #include "OperationSource.h"
@@ -23,19 +24,15 @@ struct Op
 
 void fill(Account &a, const QList<Op> &ops)
 {
-    for (const Op &o : ops) {
-        auto op = std::make_unique<Operation>();
-        op->Date = o.date;
-        op->DateValue = o.valueDate.isEmpty() ? o.date : o.valueDate;
-        op->Debit = o.debit;
-        op->Credit = o.credit;
-        op->Category = o.cat;
-        op->Subcategory = o.scat;
-        op->Payee = o.payee;
-        op->Type = o.type;
-        op->LinkedAccount = o.link;
-        a.appendOperation(std::move(op));
-    }
+    for (const Op &o : ops)
+        appendOperation(a, o.date)
+            .valueDate(o.valueDate.isEmpty() ? o.date : o.valueDate)
+            .debit(o.debit)
+            .credit(o.credit)
+            .category(o.cat, o.scat)
+            .payee(o.payee)
+            .type(o.type)
+            .linkedAccount(o.link);
     a.ComputeBalances(QString());
 }
 

@@ -31,12 +31,12 @@ DueSummary showOccurrences(AccountSession &session, const Schedule &schedule)
                                    *session.dueOccurrences(), schedule);
 }
 
-Schedule *makeSchedule(const QString &deb, const QString &fin, const QString &periode = "Mensual")
+Schedule *makeSchedule(const QString &start, const QString &end, const QString &period = "Mensual")
 {
     auto *e = new Schedule;
-    e->StartDate = deb;
-    e->EndDate = fin;
-    e->Period = periode;
+    e->StartDate = start;
+    e->EndDate = end;
+    e->Period = period;
     e->Type = "Gasto";
     e->Payee = "Luz";
     e->Category = "Vivienda";
@@ -61,20 +61,6 @@ QStringList operationDates(const Account &data)
     for (const Operation *o : data.Operations)
         out << o->Date.text();
     return out;
-}
-
-Operation *addOperation(Account &data, const QString &date, const QString &type, const QString &payeeName,
-                           const QString &cat, const QString &scat)
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    op->Type = type;
-    op->Payee = payeeName;
-    op->Category = cat;
-    op->Subcategory = scat;
-    op->Debit = QStringLiteral("45,30");
-    return data.appendOperation(std::move(op));
 }
 
 // An account file with a 1.000,00 balance, for linked schedules.
@@ -141,9 +127,9 @@ private slots:
 
     void expansion_data()
     {
-        QTest::addColumn<QString>("deb");
-        QTest::addColumn<QString>("fin");
-        QTest::addColumn<QString>("periode");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("period");
         QTest::addColumn<bool>("result");
         QTest::addColumn<bool>("badEnd");
         QTest::addColumn<QStringList>("dates");
@@ -202,15 +188,15 @@ private slots:
     }
     void expansion()
     {
-        QFETCH(QString, deb);
-        QFETCH(QString, fin);
-        QFETCH(QString, periode);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, period);
         QFETCH(bool, result);
         QFETCH(bool, badEnd);
         QFETCH(QStringList, dates);
         ScheduleArray out{QDate(2000, 1, 1)};
         bool bad = !badEnd;
-        QCOMPARE(expandScheduleDates(deb, fin, periode, out, &bad), result);
+        QCOMPARE(expandScheduleDates(start, end, period, out, &bad), result);
         QCOMPARE(bad, badEnd);
         QCOMPARE(dateTexts(out), dates);
     }
@@ -412,7 +398,11 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, payeeName);
         QFETCH(bool, blocks);
-        addOperation(*m_data, date, type, payeeName, "Vivienda", "Electricidad");
+        appendOperation(*m_data, date)
+            .type(type)
+            .payee(payeeName)
+            .category("Vivienda", "Electricidad")
+            .debit(QStringLiteral("45,30"));
         m_data->Schedules.append(makeSchedule("20/05/2024", "20/05/2024"));
         generateDue(*m_session);
         QCOMPARE(m_data->Operations.count(), blocks ? 1 : 2);
@@ -448,7 +438,11 @@ private slots:
         QFETCH(QStringList, after);
         user().ScheduleDayMin = 1700;
         for (const QString &d : present)
-            addOperation(*m_data, d, "Gasto", "Luz", "Vivienda", "Electricidad");
+            appendOperation(*m_data, d)
+                .type("Gasto")
+                .payee("Luz")
+                .category("Vivienda", "Electricidad")
+                .debit(QStringLiteral("45,30"));
         m_data->Schedules.append(makeSchedule(start, "", "Anual"));
         generateDue(*m_session);
         QCOMPARE(operationDates(*m_data), after);

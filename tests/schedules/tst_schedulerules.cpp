@@ -210,7 +210,7 @@ void TestScheduleLogic::storeAndPresets()
     QCOMPARE(fresh.Direction, 0);
     QVERIFY(fresh.StartDate.isEmpty() && fresh.EndDate.isEmpty() && !fresh.Prev);
     QCOMPARE(schedulePeriodNames().size(), 8);
-    QCOMPARE(schedulePeriodNames().at(kPeriodUnaVez), QStringLiteral("Una vez"));
+    QCOMPARE(schedulePeriodNames().at(kPeriodOnce), QStringLiteral("Una vez"));
 
     PaymentTypeList types;
     auto *t = new PaymentType;

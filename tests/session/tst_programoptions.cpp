@@ -30,7 +30,7 @@ MainSettings changedOptions(const QString &dataPath, const QString &folder)
     o.Style_Graph = 3;
     o.BarStyle_Graph = 2;
     o.Grid_Graph = true;
-    o.VueGrille = false;
+    o.ThreeLineView = false;
     o.ShowBalances = false;
     o.Ok_Wave = false;
     o.Ok_CompletList = false;
@@ -49,8 +49,8 @@ MainSettings changedOptions(const QString &dataPath, const QString &folder)
     o.ColorPair = qint32(0x000000);
     o.ColorSelect = kClHighlight;
     o.ColorFontSelect = qint32(0xFFFFFF);
-    o.ColorDegraDeb = qint32(0x0000FF);
-    o.ColorDegraFin = qint32(0x00FF00);
+    o.ColorGradientStart = qint32(0x0000FF);
+    o.ColorGradientEnd = qint32(0x00FF00);
     o.GradianGraph = false;
     o.N43c = {QStringLiteral("01=Talones"), QStringLiteral("02=Ingresos; varios"), QStringLiteral("17=Cargo = abono")};
     return o;
@@ -66,7 +66,7 @@ void compareOptions(const MainSettings &a, const MainSettings &b)
     QCOMPARE(a.Style_Graph, b.Style_Graph);
     QCOMPARE(a.BarStyle_Graph, b.BarStyle_Graph);
     QCOMPARE(a.Grid_Graph, b.Grid_Graph);
-    QCOMPARE(a.VueGrille, b.VueGrille);
+    QCOMPARE(a.ThreeLineView, b.ThreeLineView);
     QCOMPARE(a.ShowBalances, b.ShowBalances);
     QCOMPARE(a.Ok_Wave, b.Ok_Wave);
     QCOMPARE(a.Ok_CompletList, b.Ok_CompletList);
@@ -85,8 +85,8 @@ void compareOptions(const MainSettings &a, const MainSettings &b)
     QCOMPARE(a.ColorPair, b.ColorPair);
     QCOMPARE(a.ColorSelect, b.ColorSelect);
     QCOMPARE(a.ColorFontSelect, b.ColorFontSelect);
-    QCOMPARE(a.ColorDegraDeb, b.ColorDegraDeb);
-    QCOMPARE(a.ColorDegraFin, b.ColorDegraFin);
+    QCOMPARE(a.ColorGradientStart, b.ColorGradientStart);
+    QCOMPARE(a.ColorGradientEnd, b.ColorGradientEnd);
     QCOMPARE(a.GradianGraph, b.GradianGraph);
     QCOMPARE(a.N43c, b.N43c);
 }
@@ -132,11 +132,9 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         m_ui = std::make_unique<ScriptedUi>();
-        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
-        PasswordHashCost::reset();
         m_ui.reset();
         m_folders.reset();
     }
@@ -367,8 +365,8 @@ void TestProgramOptions::defaultButtons()
     QCOMPARE(f.ColorPair, kClWindow);
     QCOMPARE(f.ColorSelect, qint32(0xAD806B));
     QCOMPARE(f.ColorFontSelect, kClHighlightText);
-    QCOMPARE(f.ColorDegraDeb, qint32(0xF0CAA6));
-    QCOMPARE(f.ColorDegraFin, qint32(0xF4EDEA));
+    QCOMPARE(f.ColorGradientStart, qint32(0xF0CAA6));
+    QCOMPARE(f.ColorGradientEnd, qint32(0xF4EDEA));
     QVERIFY(f.Gradient && f.Lines);
     QCOMPARE(f.HLine, 46);
     // Applied and written, the defaults read back as the program's defaults.
@@ -483,7 +481,7 @@ void TestProgramOptions::passwordStoredAsHashOnly()
     f.Password2 = secret;
     {
         auto cfg = settings();
-        QVERIFY(storeImmediateOptions(*cfg, f));
+        QVERIFY(storeImmediateOptions(*cfg, f, kFastPasswordHash));
         MainSettings o = appliedOptions(loaded(), f);
         o.save(*cfg);
     }
@@ -508,27 +506,27 @@ void TestProgramOptions::passwordKeptRemovedOrReplaced()
 {
     {
         auto cfg = settings();
-        QVERIFY(setProgramPassword(*cfg, QStringLiteral("antigua")));
+        QVERIFY(setProgramPassword(*cfg, QStringLiteral("antigua"), kFastPasswordHash));
     }
     const QString stored = readProgramPassword(*settings());
     ProgramOptionFields f = readOptionFields(*settings(), loaded());
     QVERIFY(f.PasswordSet && f.Protect);
     QVERIFY(f.Password1.isEmpty() && f.Password2.isEmpty());
     // Empty fields: kept as it is.
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QCOMPARE(readProgramPassword(*settings()), stored);
     // Blank fields: kept too.
     f.Password1 = QStringLiteral("   ");
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QCOMPARE(readProgramPassword(*settings()), stored);
     // A new one replaces it.
     f.Password1 = f.Password2 = QStringLiteral("nueva");
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QVERIFY(matchProgramPassword(*settings(), QStringLiteral("nueva")));
     QVERIFY(!matchProgramPassword(*settings(), QStringLiteral("antigua")));
     // Protection off removes it: no prompt at the next start.
     f.Protect = false;
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QVERIFY(!programPasswordIsSet(*settings()));
     QVERIFY(checkProgramPassword(*m_ui, *settings()));
     QVERIFY(m_ui->attempts.isEmpty());
@@ -539,7 +537,7 @@ void TestProgramOptions::wavFileWrittenAtOnce()
     ProgramOptionFields f = readOptionFields(*settings(), loaded());
     QVERIFY(f.WavFile.isEmpty());
     f.WavFile = QStringLiteral("/música/inicio.wav");
-    QVERIFY(storeImmediateOptions(*settings(), f));
+    QVERIFY(storeImmediateOptions(*settings(), f, kFastPasswordHash));
     QVERIFY(ReadAll(m_folders->machineIni()).contains("WavFile-str=/música/inicio.wav"));
     QCOMPARE(readOptionFields(*settings(), loaded()).WavFile, f.WavFile);
     QCOMPARE(loaded().WavFile, f.WavFile);

@@ -69,8 +69,8 @@ private slots:
         QCOMPARE(tree.count(), 13);
         QCOMPARE(tree.name(0), QStringLiteral("Alimentación"));
         QCOMPARE(tree.name(12), QStringLiteral("Sanidad"));
-        QCOMPARE(tree.subCategoriesOf("vivienda").size(), 10);
-        QCOMPARE(tree.subCategoriesOf("Vivienda").last(), QStringLiteral("Teléfono"));
+        QCOMPARE(tree.subcategoriesOf("vivienda").size(), 10);
+        QCOMPARE(tree.subcategoriesOf("Vivienda").last(), QStringLiteral("Teléfono"));
         QVERIFY(ui.boxes.isEmpty());
 
         QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree));
@@ -106,7 +106,7 @@ private slots:
                                          + "</SCAT></RECORDCAT></CATEGORIESDATA>");
         QVERIFY(readSharedDocument(xml, data, tree));
         QCOMPARE(tree.count(), 1);
-        QCOMPARE(tree.subCategories(0), children);
+        QCOMPARE(tree.subcategories(0), children);
     }
 
     void memoLineBreaks()
@@ -140,8 +140,8 @@ private slots:
     void sectionsAndDefaults_data()
     {
         QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<int>("types");
-        QTest::addColumn<int>("categories");
+        QTest::addColumn<int>("typeCount");
+        QTest::addColumn<int>("categoryCount");
         QTest::newRow("empty sections stay empty") << QByteArray("<CATEGORIESDATA/><TYPEDATA/>") << 0 << 0;
         QTest::newRow("types section absent") << QByteArray("<CATEGORIESDATA/>") << 7 << 0;
         QTest::newRow("categories section absent") << QByteArray("<TYPEDATA/>") << 0 << 13;
@@ -152,13 +152,13 @@ private slots:
     void sectionsAndDefaults()
     {
         QFETCH(QByteArray, body);
-        QFETCH(int, types);
-        QFETCH(int, categories);
+        QFETCH(int, typeCount);
+        QFETCH(int, categoryCount);
         Account data;
         CategoryTree tree;
         QVERIFY(readSharedDocument(sharedXml(body), data, tree));
-        QCOMPARE(data.Types.count(), types);
-        QCOMPARE(tree.count(), categories);
+        QCOMPARE(data.Types.count(), typeCount);
+        QCOMPARE(tree.count(), categoryCount);
     }
 
     void readingRule()
@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(q->AutoComplete, true);
         QCOMPARE(q->Town, p->Town);
         QCOMPARE(q->AccountNumber, p->AccountNumber);
-        QCOMPARE(backTree.subCategories(2), QStringList({"", "x"}));
+        QCOMPARE(backTree.subcategories(2), QStringList({"", "x"}));
         QCOMPARE(back.Types.at(0)->ModeValue, QStringLiteral("Después"));
         QCOMPARE(int(back.Types.at(0)->OperationType), 1);
         QCOMPARE(back.Notes.at(0)->Memo, QStringLiteral("uno\ndos"));
@@ -287,7 +287,7 @@ private slots:
         ScriptedUi ui;
         Account data;
         CategoryTree tree;
-        createDefaultCategories(tree);
+        createDefaultCategoryTree(tree);
         const QString path = sharedFilePath(dir.path());
         QVERIFY(WriteSharedFile(ui, m_guard, path, data, tree, backup.path()));
         QCOMPARE(ReadAll(backup.filePath("Talvera.xmf")), ReadAll(path));
@@ -396,7 +396,7 @@ private slots:
                                              + QByteArray(200000, ';') + "</SCAT></RECORDCAT></CATEGORIESDATA>"),
                                    data, tree));
         QCOMPARE(data.Payees.at(0)->Name.size(), huge.size());
-        QCOMPARE(tree.subCategories(0).size(), 200000);
+        QCOMPARE(tree.subcategories(0).size(), 200000);
 
         QByteArray deep;
         for (int i = 0; i < 20000; ++i)
@@ -439,12 +439,12 @@ private slots:
         CategoryTree tree;
         CategoryTreeModel model(&tree);
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        createDefaultCategories(tree);
+        createDefaultCategoryTree(tree);
         QCOMPARE(model.rowCount(), 13);
         QCOMPARE(tree.indexOf("VIVIENDA"), 7);
         QCOMPARE(tree.indexOfSub(7, "agua"), 2);
         QCOMPARE(tree.indexOf("nada"), -1);
-        QVERIFY(tree.subCategoriesOf("nada").isEmpty());
+        QVERIFY(tree.subcategoriesOf("nada").isEmpty());
 
         const QModelIndex vivienda = model.index(7, 0);
         QCOMPARE(model.data(vivienda).toString(), QStringLiteral("Vivienda"));

@@ -56,6 +56,18 @@ TestOperation &TestOperation::mark(const QString &mark, const QString &markDate)
     return *this;
 }
 
+TestOperation &TestOperation::linkedAccount(const QString &file)
+{
+    m_op.LinkedAccount = file;
+    return *this;
+}
+
+TestOperation &TestOperation::balance(const Money &balance)
+{
+    m_op.Balance = balance;
+    return *this;
+}
+
 TestOperation &TestOperation::split(const QString &category, const QString &subcategory, const QString &amount)
 {
     SplitLine line;
@@ -68,13 +80,7 @@ TestOperation &TestOperation::split(const QString &category, const QString &subc
 
 AccountBuilder::AccountBuilder() { m_account.User.Crypt = false; }
 
-TestOperation AccountBuilder::operation(const QString &date)
-{
-    auto op = std::make_unique<Operation>();
-    op->Date = date;
-    op->DateValue = date;
-    return TestOperation(*m_account.appendOperation(std::move(op)));
-}
+TestOperation AccountBuilder::operation(const QString &date) { return appendOperation(m_account, date); }
 
 Schedule &AccountBuilder::schedule() { return *m_account.Schedules.append(new Schedule); }
 
@@ -96,15 +102,30 @@ std::vector<std::unique_ptr<Operation>> readOperations(const QString &file)
     return out;
 }
 
-Operation *addOp(Account &account, const QString &date, const QString &debit, const QString &credit,
-                 const QString &payee, const QString &mark)
+namespace {
+
+std::unique_ptr<Operation> datedOperation(const QString &date)
 {
     auto op = std::make_unique<Operation>();
     op->Date = date;
     op->DateValue = date;
-    op->Debit = debit;
-    op->Credit = credit;
-    op->Payee = payee;
-    op->Mark = mark;
-    return account.appendOperation(std::move(op));
+    return op;
+}
+
+} // namespace
+
+TestOperation appendOperation(Account &account, const QString &date)
+{
+    return TestOperation(*account.appendOperation(datedOperation(date)));
+}
+
+TestOperation appendOperation(OperationList &list, const QString &date)
+{
+    return TestOperation(*list.append(datedOperation(date)));
+}
+
+Operation *addOp(Account &account, const QString &date, const QString &debit, const QString &credit,
+                 const QString &payee, const QString &mark)
+{
+    return &appendOperation(account, date).debit(debit).credit(credit).payee(payee).mark(mark).record();
 }

@@ -31,6 +31,8 @@ public:
     TestOperation &debit(const QString &amount);
     TestOperation &credit(const QString &amount);
     TestOperation &mark(const QString &mark, const QString &markDate = QString());
+    TestOperation &linkedAccount(const QString &file);
+    TestOperation &balance(const Money &balance);
     // Appends a line to the split.
     TestOperation &split(const QString &category, const QString &subcategory, const QString &amount);
 
@@ -67,6 +69,12 @@ private:
 // The operations of an account file, read as the program reads them (none
 // when the file can't be read).
 std::vector<std::unique_ptr<Operation>> readOperations(const QString &file);
+
+// Appends to `account` an operation of that date (its value date too), to be
+// filled through the calls of TestOperation.
+TestOperation appendOperation(Account &account, const QString &date);
+// The same for a bare list of operations (their ids stay as they are).
+TestOperation appendOperation(OperationList &list, const QString &date);
 
 // Appends to `account` an operation of that date (its value date too), with
 // these amounts, payee and mark.

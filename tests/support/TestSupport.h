@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CiRun.h"
+#include "ProgramPassword.h"
 #include "UserPrompts.h"
 
 #include <QByteArray>
@@ -13,6 +14,10 @@
 #include <array>
 #include <functional>
 #include <optional>
+
+// The least cost a password hash may have: tests that store program
+// passwords give it so that they stay fast.
+inline constexpr PasswordHashCost kFastPasswordHash{1000};
 
 // Records every box the core shows and answers from a script, so that tests
 // check the exact texts without a display. A question the script has no

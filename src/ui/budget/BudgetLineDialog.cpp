@@ -27,7 +27,7 @@
 #include <QVBoxLayout>
 
 BudgetLineDialog::BudgetLineDialog(const Workspace &workspace, QWidget *parent)
-    : DatedLineDialog(*workspace.prompts, workspace, nullptr, parent), m_categoryTree(workspace.categories)
+    : DatedLineDialog(*workspace.prompts, workspace, nullptr, parent), m_categoryTree(workspace.categoryTree)
 {
     setObjectName(QStringLiteral("FormBudget"));
     setWindowTitle(QStringLiteral("Presupuesto"));
@@ -62,7 +62,7 @@ void BudgetLineDialog::buildControls()
     m_periodCombo = new QComboBox;
     m_periodCombo->setObjectName(QStringLiteral("ComboPeriode"));
     m_periodCombo->addItems(budgetPeriodNames());
-    m_periodCombo->setCurrentIndex(kBudgetPeriodMensual);
+    m_periodCombo->setCurrentIndex(kBudgetPeriodMonthly);
     m_periodCombo->setMaxVisibleItems(10);
     m_categoryCombo = entryCombo("ComboCat", 30);
     m_subcategoryCombo = entryCombo("ComboScat", 30);
@@ -145,7 +145,7 @@ BudgetLineFields BudgetLineDialog::fields() const
 
 void BudgetLineDialog::periodChosen()
 {
-    if (m_periodCombo->currentIndex() == kBudgetPeriodUnaVez)
+    if (m_periodCombo->currentIndex() == kBudgetPeriodOnce)
         m_endEdit->clear();
 }
 

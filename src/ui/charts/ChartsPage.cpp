@@ -173,8 +173,8 @@ void ChartsPage::printChart()
     if (!m_session.isOpen())
         return;
     const bool gradient = m_workspace.options.GradianGraph;
-    const QColor from = colorFromValue(m_workspace.options.ColorDegraDeb);
-    const QColor to = colorFromValue(m_workspace.options.ColorDegraFin);
+    const QColor from = colorFromValue(m_workspace.options.ColorGradientStart);
+    const QColor to = colorFromValue(m_workspace.options.ColorGradientEnd);
     const ChartsPagePrintout printout(
         chart->view(),
         [this, gradient] {
@@ -212,7 +212,7 @@ void ChartsPage::groupChosen()
     redraw();
 }
 
-void ChartsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categories); }
+void ChartsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categoryTree); }
 
 void ChartsPage::pageEntry()
 {
@@ -251,14 +251,14 @@ void ChartsPage::redraw()
     std::unique_ptr<OperationSource> source = m_source ? m_source() : nullptr;
     SingleAccountSource single(m_session.account(), m_session.fileName());
     const OperationSource &from = source ? *source : static_cast<const OperationSource &>(single);
-    m_result = buildChart(q, from, {m_workspace.categories, &m_session.account().Payees, &m_session.account().Types});
+    m_result = buildChart(q, from, {m_workspace.categoryTree, &m_session.account().Payees, &m_session.account().Types});
     ChartLook look;
     look.highColor = m_highColor;
     look.barStyle = m_barStyle;
     look.grid = gridAction->isChecked();
     look.gradient = m_workspace.options.GradianGraph;
-    look.gradientFrom = colorFromValue(m_workspace.options.ColorDegraDeb);
-    look.gradientTo = colorFromValue(m_workspace.options.ColorDegraFin);
+    look.gradientFrom = colorFromValue(m_workspace.options.ColorGradientStart);
+    look.gradientTo = colorFromValue(m_workspace.options.ColorGradientEnd);
     chart->draw(m_result, look);
     period->setPeriodEnabled(m_result.periodControlsEnabled);
     categoryLine->setVisible(m_result.showCategoryList);

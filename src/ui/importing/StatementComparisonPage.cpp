@@ -138,7 +138,7 @@ void StatementComparisonPage::rowsReplaced()
 void StatementComparisonPage::showCriteria()
 {
     const CompareCriteria &c = m_import.Criteria;
-    const bool values[7] = {c.Date, c.Type, c.Payee, c.Category, c.Subcategory, c.Note, c.DebCred};
+    const bool values[7] = {c.Date, c.Type, c.Payee, c.Category, c.Subcategory, c.Note, c.DebitCredit};
     for (int i = 0; i < m_criteria.size(); ++i)
         m_criteria[i]->setChecked(values[i]);
     criteriaChanged();
@@ -180,7 +180,7 @@ void StatementComparisonPage::layoutCriteria()
 void StatementComparisonPage::criteriaChanged()
 {
     CompareCriteria &c = m_import.Criteria;
-    bool *values[7] = {&c.Date, &c.Type, &c.Payee, &c.Category, &c.Subcategory, &c.Note, &c.DebCred};
+    bool *values[7] = {&c.Date, &c.Type, &c.Payee, &c.Category, &c.Subcategory, &c.Note, &c.DebitCredit};
     for (int i = 0; i < m_criteria.size() && i < 7; ++i)
         *values[i] = m_criteria[i]->isChecked();
     m_compareAction->setEnabled(m_import.anyCompareCriterion());

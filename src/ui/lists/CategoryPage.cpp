@@ -30,7 +30,7 @@ QString categoryDetailsText(const CategoryTree *tree, CategoryNode node)
         return QStringLiteral("<span style='color:gray'>Ninguna categoría seleccionada</span>");
     if (node.isSub())
         return detailLine(QStringLiteral("Subcategoría de"), escaped(tree->name(node.Category)));
-    const int n = int(tree->subCategories(node.Category).size());
+    const int n = int(tree->subcategories(node.Category).size());
     return detailLine(QStringLiteral("Subcategorías"),
                       n == 0 ? QStringLiteral("Ninguna")
                              : (n == 1 ? QStringLiteral("1 subcategoría") : QStringLiteral("%1 subcategorías").arg(n)));
@@ -109,7 +109,7 @@ void CategoryPage::buildCommands(QWidget *page, QAction *print)
 
     // The details of the selected node.
     const auto showDetails = [this] {
-        m_detailsLabel->setText(categoryDetailsText(m_workspace.categories, selectedCategory()));
+        m_detailsLabel->setText(categoryDetailsText(m_workspace.categoryTree, selectedCategory()));
     };
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this, showDetails);
     connect(m_model, &QAbstractItemModel::modelReset, this, showDetails);
@@ -132,10 +132,10 @@ void CategoryPage::buildCommands(QWidget *page, QAction *print)
 
 CategoryNode CategoryPage::selectedCategory() const
 {
-    if (!m_tree || !m_workspace.categories)
+    if (!m_tree || !m_workspace.categoryTree)
         return CategoryNode();
     const CategoryNode n = m_tree->nodeOf(m_tree->currentIndex());
-    return categoryNodeExists(*m_workspace.categories, n) ? n : CategoryNode();
+    return categoryNodeExists(*m_workspace.categoryTree, n) ? n : CategoryNode();
 }
 
 void CategoryPage::selectCategory(CategoryNode node)
@@ -167,13 +167,13 @@ QString askCategoryName(UserPrompts &prompts, QWidget *parent, bool sub, const Q
 
 void CategoryPage::addCategory()
 {
-    if (!m_workspace.categories)
+    if (!m_workspace.categoryTree)
         return;
     const QString name = askCategoryName(m_session.prompts(), m_window, false, QStringLiteral("Nueva categoría"));
     if (name.isEmpty())
         return;
     CategoryNode added;
-    switch (addCategoryNamed(*m_workspace.categories, name, &added)) {
+    switch (addCategoryNamed(*m_workspace.categoryTree, name, &added)) {
     case CategoryEdit::Reserved:
         m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
@@ -192,17 +192,17 @@ void CategoryPage::addSubcategory()
     const CategoryNode selected = selectedCategory();
     if (!selected.isValid())
         return;
-    const quint64 parentUid = m_workspace.categories->at(selected.Category).Uid;
+    const quint64 parentUid = m_workspace.categoryTree->at(selected.Category).Uid;
     const QString name = askCategoryName(m_session.prompts(), m_window, true, QStringLiteral("Nueva subcategoría"));
     if (name.isEmpty())
         return;
     // The tree may have changed under the dialog: find the category again.
     CategoryNode parent;
-    parent.Category = m_workspace.categories->rowOfUid(parentUid);
+    parent.Category = m_workspace.categoryTree->rowOfUid(parentUid);
     if (parent.Category < 0)
         return;
     CategoryNode added;
-    const CategoryEdit result = addSubCategoryNamed(*m_workspace.categories, parent, name, &added);
+    const CategoryEdit result = addSubCategoryNamed(*m_workspace.categoryTree, parent, name, &added);
     m_session.setModified(true);
     if (result == CategoryEdit::Duplicate) {
         m_session.prompts().messageDialog(duplicateSubCategoryMessage(name), mtError, mbOK);
@@ -216,8 +216,8 @@ void CategoryPage::modifyCategory()
     const CategoryNode node = selectedCategory();
     if (!node.isValid())
         return;
-    const quint64 uid = m_workspace.categories->at(node.Category).Uid;
-    const QString old = categoryNodeText(*m_workspace.categories, node);
+    const quint64 uid = m_workspace.categoryTree->at(node.Category).Uid;
+    const QString old = categoryNodeText(*m_workspace.categoryTree, node);
     const QString name = askCategoryName(m_session.prompts(), m_window, node.isSub(),
                                          node.isSub() ? QStringLiteral("Modificar la subcategoría")
                                                       : QStringLiteral("Modificar la categoría"),
@@ -225,10 +225,10 @@ void CategoryPage::modifyCategory()
     if (name.isEmpty())
         return;
     CategoryNode target = node;
-    target.Category = m_workspace.categories->rowOfUid(uid);
-    if (categoryNodeText(*m_workspace.categories, target) != old)
+    target.Category = m_workspace.categoryTree->rowOfUid(uid);
+    if (categoryNodeText(*m_workspace.categoryTree, target) != old)
         return; // it went while the dialog was open
-    if (renameCategoryNode(*m_workspace.categories, target, name) == CategoryEdit::Reserved) {
+    if (renameCategoryNode(*m_workspace.categoryTree, target, name) == CategoryEdit::Reserved) {
         m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
     }
@@ -240,11 +240,11 @@ void CategoryPage::deleteCategory()
     const CategoryNode node = selectedCategory();
     if (!node.isValid())
         return;
-    const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categories, node)), mtConfirmation,
+    const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categoryTree, node)), mtConfirmation,
                                      mbYes | mbNo, mrNo)
         == mrYes;
     if (yes)
-        deleteCategoryNode(*m_workspace.categories, node);
+        deleteCategoryNode(*m_workspace.categoryTree, node);
     m_session.setModified(true);
 }
 
@@ -267,19 +267,19 @@ void CategoryPage::showCategoryOperations()
                           QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada")))
         return;
     ListFilterRequest r;
-    r.Category = m_workspace.categories->name(node.Category);
+    r.Category = m_workspace.categoryTree->name(node.Category);
     if (node.isSub())
-        r.Subcategory = categoryNodeText(*m_workspace.categories, node);
+        r.Subcategory = categoryNodeText(*m_workspace.categoryTree, node);
     showFilteredRegister(r);
 }
 
 bool CategoryPage::categoryDragOver(const QPoint &pos)
 {
-    if (!m_tree || !m_workspace.categories)
+    if (!m_tree || !m_workspace.categoryTree)
         return false;
     CategoryTreeView *tree = m_tree;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
-    return canDropCategoryNode(*m_workspace.categories, selectedCategory(), target);
+    return canDropCategoryNode(*m_workspace.categoryTree, selectedCategory(), target);
 }
 
 void CategoryPage::categoryDrop(const QPoint &pos)
@@ -290,7 +290,7 @@ void CategoryPage::categoryDrop(const QPoint &pos)
     CategoryTreeView *tree = m_tree;
     const CategoryNode target = tree->nodeOf(tree->indexAt(pos));
     CategoryNode moved;
-    if (moveCategoryNode(*m_workspace.categories, source, target, tree->dropZoneAt(pos), &moved))
+    if (moveCategoryNode(*m_workspace.categoryTree, source, target, tree->dropZoneAt(pos), &moved))
         selectCategory(moved);
 }
 
@@ -298,8 +298,8 @@ void CategoryPage::categoryDrop(const QPoint &pos)
 
 void CategoryPage::printList()
 {
-    const CategoryTree *tree = m_model ? m_model->tree() : m_workspace.categories;
-    const QStringList lines = tree ? printing::CategoriesPrintout::treeLines(*tree) : QStringList();
-    runPrintout(m_session.prompts(), m_window, printing::CategoriesPrintout(lines));
+    const CategoryTree *tree = m_model ? m_model->tree() : m_workspace.categoryTree;
+    const QStringList lines = tree ? printing::CategoryListPrintout::treeLines(*tree) : QStringList();
+    runPrintout(m_session.prompts(), m_window, printing::CategoryListPrintout(lines));
 }
 

@@ -439,8 +439,8 @@ void PayeeDialog::subcategoryEntered()
     const QString cat = m_categoryCombo->currentText();
     if (m_categoryTree && !cat.trimmed().isEmpty() && cat != kSplitCategory) {
         for (const Category &c : m_categoryTree->items()) {
-            if (c.Name.compare(cat, Qt::CaseInsensitive) == 0 && !c.SubCategories.isEmpty()) {
-                m_subcategoryCombo->addItems(c.SubCategories);
+            if (c.Name.compare(cat, Qt::CaseInsensitive) == 0 && !c.Subcategories.isEmpty()) {
+                m_subcategoryCombo->addItems(c.Subcategories);
                 break;
             }
         }

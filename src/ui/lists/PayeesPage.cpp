@@ -160,7 +160,7 @@ void PayeesPage::selectPayee(const Payee *t)
 
 void PayeesPage::addPayee()
 {
-    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categoryTree, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Añadir un tercero"));
     if (form.exec() != QDialog::Accepted)
         return;
@@ -184,7 +184,7 @@ void PayeesPage::modifyPayee()
     Payee *t = selectedPayee();
     if (!t)
         return;
-    PayeeDialog form(m_session.prompts(), m_workspace.categories, m_workspace.options.Ok_CompletList, m_window);
+    PayeeDialog form(m_session.prompts(), m_workspace.categoryTree, m_workspace.options.Ok_CompletList, m_window);
     form.setWindowTitle(QStringLiteral("Modificar el tercero"));
     form.setFields(payeeFieldsOf(*t));
     if (form.exec() != QDialog::Accepted)

@@ -278,7 +278,7 @@ MainWindow::~MainWindow()
     delete m_session; // before the models that show its records
     m_session = nullptr;
     delete m_categoryModel; // it watches the tree
-    delete m_workspace.categories;
+    delete m_workspace.categoryTree;
 }
 
 // ---- Settings ----------------------------------------------------------------------------
@@ -320,7 +320,7 @@ void MainWindow::SaveSettings()
     m_workspace.options.DataPath = m_workspace.dataFolder;
     m_workspace.options.SavePath = m_session->backupFolder();
     m_workspace.options.TriGrid = m_session->sortOrder();
-    m_workspace.options.VueGrille = Action(QStringLiteral("CheckVue"))->isChecked();
+    m_workspace.options.ThreeLineView = Action(QStringLiteral("CheckVue"))->isChecked();
     if (m_chartsPage)
         m_chartsPage->storeChoices();
     m_workspace.options.save(*m_settings);
@@ -330,8 +330,8 @@ void MainWindow::SaveSettings()
 void MainWindow::applyRegisterSettings()
 {
     m_registerPage->applySettings(m_workspace.options);
-    Action(QStringLiteral("CheckVue"))->setChecked(m_workspace.options.VueGrille);
-    checkVueClick(m_workspace.options.VueGrille);
+    Action(QStringLiteral("CheckVue"))->setChecked(m_workspace.options.ThreeLineView);
+    checkVueClick(m_workspace.options.ThreeLineView);
 }
 
 void MainWindow::applyThemeColors()
@@ -349,7 +349,7 @@ void MainWindow::applyThemeColors()
 
 bool MainWindow::formShow(const QString &commandLineText)
 {
-    if (!checkProgramPassword(m_prompts, *m_settings)) {
+    if (!checkProgramPassword(m_prompts, *m_settings, m_workspace.passwordHashCost)) {
         m_passwordRefused = true;
         return false;
     }
@@ -386,10 +386,10 @@ void MainWindow::handleAfterShow()
 
 void MainWindow::readSharedFile()
 {
-    if (!m_workspace.categories)
-        m_workspace.categories = new CategoryTree;
+    if (!m_workspace.categoryTree)
+        m_workspace.categoryTree = new CategoryTree;
     const QString file = sharedFilePath(m_workspace.dataFolder);
-    ReadSharedFile(m_prompts, m_sharedFileGuard, file, m_session->account(), *m_workspace.categories);
+    ReadSharedFile(m_prompts, m_sharedFileGuard, file, m_session->account(), *m_workspace.categoryTree);
     m_sharedFileRead = true;
     // The payee, type and note pages show what was read.
     m_session->notifyListsChanged();
@@ -398,9 +398,9 @@ void MainWindow::readSharedFile()
 
 void MainWindow::writeSharedFile()
 {
-    if (!m_workspace.categories || !m_session)
+    if (!m_workspace.categoryTree || !m_session)
         return;
-    WriteSharedFile(m_prompts, m_sharedFileGuard, sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_workspace.categories, m_session->backupFolder());
+    WriteSharedFile(m_prompts, m_sharedFileGuard, sharedFilePath(m_workspace.dataFolder), m_session->account(), *m_workspace.categoryTree, m_session->backupFolder());
 }
 
 // ---- Closing ----------------------------------------------------------------------------
@@ -726,8 +726,8 @@ void MainWindow::pageControlChange()
     case MainPage::Categories:
         // Moves and renames since the last visit may have left the tree out of order.
         formResize();
-        if (m_workspace.categories)
-            m_workspace.categories->sortByText();
+        if (m_workspace.categoryTree)
+            m_workspace.categoryTree->sortByText();
         break;
     case MainPage::Payees:
     case MainPage::PaymentTypes:

@@ -228,7 +228,7 @@ public:
     PaymentTypesPage *paymentTypesPage() const { return m_paymentTypesPage; }
 
     RegisterModel *registerModel() const;
-    CategoryTree *Categories() const { return m_workspace.categories; }
+    CategoryTree *Categories() const { return m_workspace.categoryTree; }
     QTableView *registerView() const;
 
     static QString productName() { return QStringLiteral("VLK Talvera"); }

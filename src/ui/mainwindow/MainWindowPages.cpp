@@ -151,12 +151,12 @@ QWidget *MainWindow::buildTypesPage()
 
 QWidget *MainWindow::buildCategoriesPage()
 {
-    if (!m_workspace.categories)
-        m_workspace.categories = new CategoryTree;
+    if (!m_workspace.categoryTree)
+        m_workspace.categoryTree = new CategoryTree;
     // The tree is shown sorted by text, as read and after each addition.
-    m_workspace.categories->setSortOnAssign(true);
-    m_workspace.categories->sortByText();
-    auto *model = new CategoryTreeModel(m_workspace.categories, this);
+    m_workspace.categoryTree->setSortOnAssign(true);
+    m_workspace.categoryTree->sortByText();
+    auto *model = new CategoryTreeModel(m_workspace.categoryTree, this);
     m_categoryModel = model;
     m_categoryPage = new CategoryPage(*m_session, m_workspace, [this] { return FormFilterShown; }, this);
     return pageFrame(QStringLiteral("Categorías"), m_categoryPage->buildContent(model));

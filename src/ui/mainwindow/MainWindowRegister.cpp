@@ -37,7 +37,7 @@ QWidget *MainWindow::buildRegisterPage()
 
 void MainWindow::checkVueClick(bool threeLines)
 {
-    m_workspace.options.VueGrille = threeLines;
+    m_workspace.options.ThreeLineView = threeLines;
     m_registerPage->setThreeLineView(threeLines, m_workspace.options.HLine);
 }
 

@@ -67,7 +67,7 @@ void MainWindow::wireFeatures()
         payee.Note = memo.Note;
         payee.Amount = memo.Amount;
         payee.AutoComplete = memo.Memorize;
-        if (!memorizePayeeOperation(*prompts, parent, payee, self ? self->m_workspace.categories : nullptr,
+        if (!memorizePayeeOperation(*prompts, parent, payee, self ? self->m_workspace.categoryTree : nullptr,
                                     self ? self->m_workspace.options.Ok_CompletList : true))
             return false;
         memo.Category = payee.Category;

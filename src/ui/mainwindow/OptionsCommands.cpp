@@ -38,7 +38,7 @@ void MainWindow::wireOptionsCommand()
         fields = dialog.fields();
 
         // The password and the start-up sound are written at once.
-        storeImmediateOptions(*m_settings, fields);
+        storeImmediateOptions(*m_settings, fields, m_workspace.passwordHashCost);
 
         MainSettings applied = appliedOptions(current, fields);
         const QString newFolder = applied.DataPath;

@@ -60,9 +60,9 @@ void MainWindow::wireWelcome()
                                    account.Notes, Dates::today(), m_workspace.options.NoteValue, open);
         }
         WelcomeWindow::Look look;
-        look.panel = colorFromValue(m_workspace.options.ColorDegraDeb);
-        look.backgroundTop = colorFromValue(m_workspace.options.ColorDegraDeb);
-        look.backgroundBottom = colorFromValue(m_workspace.options.ColorDegraFin);
+        look.panel = colorFromValue(m_workspace.options.ColorGradientStart);
+        look.backgroundTop = colorFromValue(m_workspace.options.ColorGradientStart);
+        look.backgroundBottom = colorFromValue(m_workspace.options.ColorGradientEnd);
         look.select = colorFromValue(m_workspace.options.ColorSelect);
         look.fontSelect = colorFromValue(m_workspace.options.ColorFontSelect);
         look.highColor = HighColorDisplay;

@@ -510,8 +510,8 @@ void OptionsDialog::setColorPanels(const ProgramOptionFields &f)
     m_selectedRowSample->setValue(f.ColorSelect);
     m_selectedRowSample->setTextValue(f.ColorFontSelect);
     m_selectedFontSample->setValue(f.ColorFontSelect);
-    m_gradientStartSample->setValue(f.ColorDegraDeb);
-    m_gradientEndSample->setValue(f.ColorDegraFin);
+    m_gradientStartSample->setValue(f.ColorGradientStart);
+    m_gradientEndSample->setValue(f.ColorGradientEnd);
 }
 
 void OptionsDialog::fillConcepts(const QList<ConceptRow> &rows)
@@ -607,8 +607,8 @@ ProgramOptionFields OptionsDialog::fields() const
     f.ColorPair = m_evenRowSample->value();
     f.ColorSelect = m_selectedRowSample->value();
     f.ColorFontSelect = m_selectedFontSample->value();
-    f.ColorDegraDeb = m_gradientStartSample->value();
-    f.ColorDegraFin = m_gradientEndSample->value();
+    f.ColorGradientStart = m_gradientStartSample->value();
+    f.ColorGradientEnd = m_gradientEndSample->value();
     f.Gradient = m_gradientCheck->isChecked();
     f.Lines = m_gridLinesCheck->isChecked();
     f.Protect = m_passwordGroup->isChecked();

@@ -386,7 +386,7 @@ void FilterWindow::formShow()
 
 void FilterWindow::refillLists()
 {
-    refillKeepingText(m_categoryCombo, fillCategoryNames(m_workspace.categories));
+    refillKeepingText(m_categoryCombo, fillCategoryNames(m_workspace.categoryTree));
     // "-CHEQUES-" stands for every cheque type (a type named with its number).
     refillKeepingText(m_typeCombo, QStringList{kChequeFilterText} + fillTypeNames(m_session.account(), -1));
     refillKeepingText(m_payeeCombo, fillPayeeNames(m_session.account()));
@@ -524,8 +524,8 @@ void FilterWindow::fillSubcategories()
     // The subcategories of the category typed (none for a split).
     QStringList subs;
     const QString cat = m_categoryCombo->currentText().trimmed();
-    if (!cat.isEmpty() && cat != kSplitCategory && m_workspace.categories)
-        subs = m_workspace.categories->subCategoriesOf(cat);
+    if (!cat.isEmpty() && cat != kSplitCategory && m_workspace.categoryTree)
+        subs = m_workspace.categoryTree->subcategoriesOf(cat);
     refillKeepingText(m_subcategoryCombo, subs);
 }
 

@@ -683,7 +683,7 @@ void OperationEditor::showEvent(QShowEvent *e)
     if (e->spontaneous())
         return;
     emit shownChanged(true);
-    refillKeepingText(m_categoryCombo, fillCategoryNames(m_workspace.categories));
+    refillKeepingText(m_categoryCombo, fillCategoryNames(m_workspace.categoryTree));
     updateSplitState();
     refillKeepingText(m_payeeCombo, fillPayeeNames(m_session.account()));
     payeeChanged();

@@ -67,7 +67,7 @@ QLabel *boldLabel(const QString &text, QWidget *parent)
 // ---- SplitLineDialog --------------------------------------------------------------------------------
 
 SplitLineDialog::SplitLineDialog(const Workspace &workspace, QWidget *parent)
-    : QDialog(parent), m_entryCombos(workspace), m_categoryTree(workspace.categories)
+    : QDialog(parent), m_entryCombos(workspace), m_categoryTree(workspace.categoryTree)
 {
     setObjectName(QStringLiteral("FormVentileAdd"));
     setWindowTitle(QStringLiteral("Añadir un desglose"));

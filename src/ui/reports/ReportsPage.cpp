@@ -233,7 +233,7 @@ void ReportsPage::applyPeriodSelection(const PeriodSelection &s)
     reportList->setCurrentRow(s.ListIndex);
 }
 
-void ReportsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categories); }
+void ReportsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categoryTree); }
 
 void ReportsPage::reportChosen()
 {
@@ -287,7 +287,7 @@ void ReportsPage::build()
     const OperationSource &from = source ? *source : static_cast<const OperationSource &>(single);
     const ReportResult r = [&] {
         WaitCursor wait(m_session.prompts());
-        return buildReport(q, from, {m_workspace.categories, &m_session.account().Payees, &m_session.account().Types});
+        return buildReport(q, from, {m_workspace.categoryTree, &m_session.account().Payees, &m_session.account().Types});
     }();
     if (!r.error.isEmpty()) {
         m_session.prompts().messageBox(r.error, r.warning ? QStringLiteral("Advertencia") : QStringLiteral("Error"),

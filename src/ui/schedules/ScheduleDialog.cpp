@@ -75,7 +75,7 @@ QFrame *separator()
 
 ScheduleDialog::ScheduleDialog(AccountSession &session, const Workspace &workspace, QWidget *parent)
     : DatedLineDialog(session.prompts(), workspace, &session, parent), m_session(session), m_account(session.account()),
-      m_dataPath(workspace.dataFolder), m_settings(workspace.settings), m_categoryTree(workspace.categories),
+      m_dataPath(workspace.dataFolder), m_settings(workspace.settings), m_categoryTree(workspace.categoryTree),
       m_accounts(workspace.accounts)
 {
     setObjectName(QStringLiteral("FormModif_Eche"));
@@ -308,7 +308,7 @@ void ScheduleDialog::typeChosen()
 
 void ScheduleDialog::periodChosen()
 {
-    if (m_periodCombo->currentIndex() == kPeriodUnaVez)
+    if (m_periodCombo->currentIndex() == kPeriodOnce)
         m_endEdit->clear();
 }
 

@@ -102,7 +102,7 @@ void EntryCombos::categoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) const
     if (findComboItem(catCombo, text) >= 0 || !completeLists())
         return;
     const int row = AddSortedItem(catCombo, text);
-    if (CategoryTree *tree = m_workspace.categories)
+    if (CategoryTree *tree = m_workspace.categoryTree)
         addEntryCategory(*tree, text);
     catCombo->setCurrentIndex(row);
 }
@@ -124,7 +124,7 @@ void EntryCombos::subCategoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) con
     const int chosen = findComboItem(catCombo, catCombo->currentText());
     if (chosen < 0)
         return;
-    if (CategoryTree *tree = m_workspace.categories)
+    if (CategoryTree *tree = m_workspace.categoryTree)
         addEntrySubCategory(*tree, catCombo->currentText(), text);
 }
 
@@ -135,8 +135,8 @@ void EntryCombos::fillSubCategories(QComboBox *catCombo, QComboBox *sCatCombo) c
     const QString typed = sCatCombo->currentText();
     const QSignalBlocker block(sCatCombo);
     sCatCombo->clear();
-    if (CategoryTree *tree = m_workspace.categories)
-        sCatCombo->addItems(subCategoriesForEntry(*tree, catCombo->currentText()));
+    if (CategoryTree *tree = m_workspace.categoryTree)
+        sCatCombo->addItems(subcategoriesForEntry(*tree, catCombo->currentText()));
     if (sCatCombo->isEditable())
         sCatCombo->setEditText(typed);
     else

@@ -175,7 +175,7 @@ void TestLists::payeeAddModifyDelete()
     QVERIFY(t->AutoComplete);
     QCOMPARE(w->payeesPage()->selectedPayee(), t);
     // The new category and subcategory joined the tree.
-    QCOMPARE(w->Categories()->subCategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
+    QCOMPARE(w->Categories()->subcategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
     QVERIFY(ui.boxes.isEmpty());
 
     // A name that differs only in letter case is refused.
@@ -319,7 +319,7 @@ void TestLists::payeeDialogCombos()
         // The payee keeps what was typed; the tree takes it only with completion on.
         QCOMPARE(payeeNamed(w->session().account(), QStringLiteral("Luz"))->Category, QStringLiteral("Mascotas"));
         QCOMPARE(tree->count(), complete ? before + 1 : before);
-        QCOMPARE(tree->subCategoriesOf(QStringLiteral("Mascotas")),
+        QCOMPARE(tree->subcategoriesOf(QStringLiteral("Mascotas")),
                  complete ? QStringList{"Veterinario"} : QStringList());
         ui.answers = {mrYes};
         w->payeesPage()->selectPayee(payeeNamed(w->session().account(), QStringLiteral("Luz")));
@@ -430,7 +430,7 @@ void TestLists::categoryTreeThroughTheDialog()
     w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
     named(QStringLiteral("teatro"), QStringLiteral("Nueva subcategoría"));
     w->categoryPage()->addSubcategory();
-    QCOMPARE(tree->subCategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
+    QCOMPARE(tree->subcategories(ocio), (QStringList{"Cine", "Espectáculo", "Teatro", "Viaje"}));
     QCOMPARE(categoryNodeText(*tree, w->categoryPage()->selectedCategory()), QStringLiteral("Teatro"));
     named(QStringLiteral("CINE"));
     w->categoryPage()->addSubcategory();
@@ -455,7 +455,7 @@ void TestLists::categoryTreeThroughTheDialog()
     w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
     named(kSplitCategory, QStringLiteral("Modificar la subcategoría"));
     w->categoryPage()->modifyCategory();
-    QCOMPARE(tree->subCategories(ocio).at(0), kSplitCategory);
+    QCOMPARE(tree->subcategories(ocio).at(0), kSplitCategory);
 
     // Delete: "No" keeps it; "Yes" takes the category with its subcategories.
     w->categoryPage()->selectCategory(CategoryNode{ocio, -1});

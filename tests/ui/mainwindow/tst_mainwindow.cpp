@@ -59,6 +59,7 @@ private:
     {
         auto w = std::make_unique<MainWindow>(prompts);
         w->workspace().options.ConfirmExit = false;
+        w->workspace().passwordHashCost = kFastPasswordHash;
         return w;
     }
 
@@ -67,11 +68,9 @@ private Q_SLOTS:
     {
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
-        PasswordHashCost::reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
     }
@@ -409,7 +408,7 @@ void TestMainWindow::refusedProgramPasswordKeepsSharedFile()
         HeadlessPrompts prompts;
         Settings cfg(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
-        setProgramPassword(cfg, QStringLiteral("Clave1"));
+        setProgramPassword(cfg, QStringLiteral("Clave1"), kFastPasswordHash);
     }
     ScriptedUi ui; // cancels the password prompt
     auto w = newWindow(ui);

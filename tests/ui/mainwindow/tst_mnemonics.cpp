@@ -373,7 +373,7 @@ void TestMnemonics::everyWindowHasOneControlPerLetter()
 
     // Lists and notes.
     walkNew<CategoryDialog>(ui, &w);
-    walkNew<PayeeDialog>(ui, workspace.categories, true, &w);
+    walkNew<PayeeDialog>(ui, workspace.categoryTree, true, &w);
     walkNew<PaymentTypeDialog>(ui, &w);
     walkNew<NoteDialog>(ui, QStringList{QStringLiteral("Empresa")}, &w);
     QVERIFY(w.payeesPage());

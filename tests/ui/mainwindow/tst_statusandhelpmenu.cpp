@@ -284,7 +284,7 @@ void TestStatusAndHelpMenu::categoriesSortedOnEntry()
     QCOMPARE(w.activePage(), MainPage::Categories);
     QCOMPARE(tree->name(0), QStringLiteral("ábaco"));
     QCOMPARE(tree->name(tree->count() - 1), QStringLiteral("Zoológico"));
-    QCOMPARE(tree->subCategories(tree->count() - 1), (QStringList{QStringLiteral("Aves"), QStringLiteral("Osos")}));
+    QCOMPARE(tree->subcategories(tree->count() - 1), (QStringList{QStringLiteral("Aves"), QStringLiteral("Osos")}));
     for (int i = 1; i < tree->count(); ++i)
         QVERIFY2(compareTextLocale(tree->name(i - 1), tree->name(i)) <= 0, qPrintable(tree->name(i)));
 }

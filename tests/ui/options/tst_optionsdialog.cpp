@@ -105,6 +105,7 @@ class TestOptionsDialog : public QObject
     {
         auto w = std::make_unique<MainWindow>(*m_ui);
         w->workspace().options.ConfirmExit = false;
+        w->workspace().passwordHashCost = kFastPasswordHash;
         return w;
     }
 
@@ -114,11 +115,9 @@ private Q_SLOTS:
         m_folders = std::make_unique<IsolatedFolders>();
         m_ui = std::make_unique<ScriptedUi>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
-        PasswordHashCost::setForTesting(1000);
     }
     void cleanup()
     {
-        PasswordHashCost::reset();
         m_ui.reset();
         m_folders.reset();
         Dates::setTodayForTesting(QDate());
@@ -256,7 +255,7 @@ void TestOptionsDialog::defaultButtonPerPage()
     f.IdPrec = 2;
     f.HideZero = true;
     f.HLine = 90;
-    f.ColorImp = f.ColorPair = f.ColorSelect = f.ColorFontSelect = f.ColorDegraDeb = f.ColorDegraFin = 0;
+    f.ColorImp = f.ColorPair = f.ColorSelect = f.ColorFontSelect = f.ColorGradientStart = f.ColorGradientEnd = 0;
     f.Gradient = f.Lines = false;
     auto d = dialog(f);
     d->showPage(OptionsDialog::General);
@@ -276,8 +275,8 @@ void TestOptionsDialog::defaultButtonPerPage()
     QCOMPARE(g.ColorPair, kClWindow);
     QCOMPARE(g.ColorSelect, qint32(0xAD806B));
     QCOMPARE(g.ColorFontSelect, kClHighlightText);
-    QCOMPARE(g.ColorDegraDeb, qint32(0xF0CAA6));
-    QCOMPARE(g.ColorDegraFin, qint32(0xF4EDEA));
+    QCOMPARE(g.ColorGradientStart, qint32(0xF0CAA6));
+    QCOMPARE(g.ColorGradientEnd, qint32(0xF4EDEA));
     QVERIFY(g.Gradient && g.Lines);
     QCOMPARE(g.HLine, 46);
 }
@@ -449,7 +448,7 @@ void TestOptionsDialog::colourPanels()
     // Cancelled: unchanged.
     d->chooseColor = [](const QColor &) { return QColor(); };
     QTest::mouseClick(child<ColorSample>(d, "PanelIconFin"), Qt::LeftButton);
-    QCOMPARE(d->fields().ColorDegraFin, qint32(0xF4EDEA));
+    QCOMPARE(d->fields().ColorGradientEnd, qint32(0xF4EDEA));
     // Pressed and released outside: no dialog.
     bool asked = false;
     d->chooseColor = [&](const QColor &) {
@@ -565,7 +564,7 @@ void TestOptionsDialog::commandCancelWritesNothing()
         Settings cfg(*m_ui, QStringLiteral("VLK"), QStringLiteral("Talvera"));
         cfg.Loaded();
         cfg.writeValue(QStringLiteral("WavFile"), QStringLiteral("/a.wav"));
-        setProgramPassword(cfg, QStringLiteral("vieja"));
+        setProgramPassword(cfg, QStringLiteral("vieja"), kFastPasswordHash);
     }
     m_ui->passwords = {QStringLiteral("vieja")};
     auto w = newWindow();

@@ -200,7 +200,7 @@ void PrintWindowsTest::optionsDialogRules()
     QVERIFY(!dialog.EditStart->isEnabled());
 
     dialog.LayoutGroup->button(0)->click();
-    QCOMPARE(dialog.request().layout, RegisterLayout::Categories);
+    QCOMPARE(dialog.request().layout, RegisterLayout::CategoryColumn);
     dialog.LayoutGroup->button(1)->click();
     QCOMPARE(dialog.request().layout, RegisterLayout::Notes);
 
@@ -285,7 +285,7 @@ void PrintWindowsTest::previewZoomIsKept()
     const auto account = dailyAccount(10);
     RegisterPrintRequest request;
     request.screenEntries = true;
-    request.layout = RegisterLayout::Categories;
+    request.layout = RegisterLayout::CategoryColumn;
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     HeadlessPrompts prompts;
     Settings settings(prompts, QStringLiteral("VLK"), QStringLiteral("Talvera"));
@@ -329,7 +329,7 @@ void PrintWindowsTest::previewPagesAndLabels()
     ScriptedUi ui;
     RegisterPrintRequest request;
     request.screenEntries = true;
-    request.layout = RegisterLayout::Categories;
+    request.layout = RegisterLayout::CategoryColumn;
     const auto full = dailyAccount(36);
     const RegisterPrintout onePage(full->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow preview(ui, onePage, nullptr);
@@ -373,7 +373,7 @@ void PrintWindowsTest::previewPrintsAllOrOnePage()
     ScriptedUi ui;
     RegisterPrintRequest request;
     request.screenEntries = true;
-    request.layout = RegisterLayout::Categories;
+    request.layout = RegisterLayout::CategoryColumn;
     const auto account = dailyAccount(80);
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow preview(ui, printout, nullptr);

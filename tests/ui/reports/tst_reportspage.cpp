@@ -3,6 +3,7 @@
 // messages, the copy, and the page emptied when the account closes.
 
 #include "Account.h"
+#include "AccountBuilder.h"
 #include "AccountFile.h"
 #include "AtomicFile.h"
 #include "CategoryTree.h"
@@ -49,14 +50,11 @@ private slots:
         for (auto [date, debit, credit, cat, link] : {std::tuple{"01/03/2024", "", "1000,00", "Salario", ""},
                                                       std::tuple{"05/03/2024", "100,00", "", "Casa", ""},
                                                       std::tuple{"10/03/2024", "100,00", "", "Casa", "otra.qzf"}}) {
-            auto op = std::make_unique<Operation>();
-            op->Date = QString::fromUtf8(date);
-            op->DateValue = op->Date.text();
-            op->Debit = QString::fromUtf8(debit);
-            op->Credit = QString::fromUtf8(credit);
-            op->Category = QString::fromUtf8(cat);
-            op->LinkedAccount = QString::fromUtf8(link);
-            d.appendOperation(std::move(op));
+            appendOperation(d, QString::fromUtf8(date))
+                .debit(QString::fromUtf8(debit))
+                .credit(QString::fromUtf8(credit))
+                .category(QString::fromUtf8(cat))
+                .linkedAccount(QString::fromUtf8(link));
         }
         const QString file = m_folders->dataFolder() + "/Informe.qzf";
         QVERIFY(writeFileAtomically(file, buildAccountDocument(d)));

@@ -72,7 +72,7 @@ private slots:
         m_tree.assign({Category{QStringLiteral("Hogar"), {QStringLiteral("Luz"), QStringLiteral("Agua")}, 0},
                        Category{QStringLiteral("Ocio"), {}, 0},
                        Category{QStringLiteral("ocio"), {QStringLiteral("Cine")}, 0}});
-        m_workspace.categories = &m_tree;
+        m_workspace.categoryTree = &m_tree;
         m_workspace.prompts = &m_prompts;
         m_complete = true;
         m_session = std::make_unique<AccountSession>(m_prompts);
@@ -331,12 +331,12 @@ private slots:
         sub.setEditText(QStringLiteral("Gas  "));
         combos().subCategoryLeft(&cat, &sub);
         QCOMPARE(sub.currentText(), QStringLiteral("Gas"));
-        QCOMPARE(m_tree.subCategoriesOf(QStringLiteral("Hogar")),
+        QCOMPARE(m_tree.subcategoriesOf(QStringLiteral("Hogar")),
                  QStringList({QStringLiteral("Luz"), QStringLiteral("Agua"), QStringLiteral("Gas")}));
         // Known (any case): nothing added.
         sub.setEditText(QStringLiteral("luz"));
         combos().subCategoryLeft(&cat, &sub);
-        QCOMPARE(m_tree.subCategoriesOf(QStringLiteral("Hogar")).size(), 3);
+        QCOMPARE(m_tree.subcategoriesOf(QStringLiteral("Hogar")).size(), 3);
         // A category that is not in the list takes no subcategory.
         cat.setEditText(QStringLiteral("Desconocida"));
         sub.setEditText(QStringLiteral("Nueva"));
