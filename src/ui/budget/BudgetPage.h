@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class AccountEdit;
 class AccountSession;
 class OperationSource;
 class BudgetLinesModel;
@@ -141,7 +142,7 @@ private:
     BudgetLinesModel *m_expenseModel = nullptr;
     QTableView *linesGrid(int kind) const;
     bool runDialog(const QString &title, BudgetLineFields &fields);
-    void linesChanged(const BudgetLine *select);
+    void linesChanged(AccountEdit &edit, const BudgetLine *select);
     void pickPeriodDate(DateEdit *edit, DateEdit *other);
     void periodListClicked();
     void checkBudClicked();

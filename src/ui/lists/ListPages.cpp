@@ -116,14 +116,16 @@ QString categoryDetailsText(const CategoryTree *tree, CategoryNode node)
 } // namespace
 
 ListPages::ListPages(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown,
-                     std::function<bool()> editorShown, QWidget *window)
+                     QWidget *window)
     : QObject(window), m_session(session), m_workspace(workspace), m_filterShown(std::move(filterShown)),
-      m_editorShown(std::move(editorShown)), m_window(window)
+      m_window(window)
 {
     payeesModel = new PayeesModel(this);
     TypesModel = new PaymentTypesModel(this);
     // Whoever changes the payees or the types of the open account says so; the grids follow.
-    connect(&session, &AccountSession::listsChanged, this, [this] {
+    connect(&session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (!change.lists())
+            return;
         refreshPayeesGrid();
         refreshTypesGrid();
     });
@@ -619,7 +621,14 @@ void ListPages::addCategory()
     if (name.isEmpty())
         return;
     CategoryNode added;
-    switch (addCategoryNamed(*m_workspace.categories, name, &added)) {
+    CategoryEdit result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = addCategoryNamed(*m_workspace.categories, name, &added);
+        if (result == CategoryEdit::Reserved || result == CategoryEdit::Duplicate)
+            edit.discard();
+    }
+    switch (result) {
     case CategoryEdit::Reserved:
         m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
@@ -629,7 +638,6 @@ void ListPages::addCategory()
     default:
         break;
     }
-    m_session.setModified(true);
     selectCategory(added);
 }
 
@@ -648,8 +656,11 @@ void ListPages::addSubcategory()
     if (parent.Category < 0)
         return;
     CategoryNode added;
-    const CategoryEdit result = addSubCategoryNamed(*m_workspace.categories, parent, name, &added);
-    m_session.setModified(true);
+    CategoryEdit result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = addSubCategoryNamed(*m_workspace.categories, parent, name, &added);
+    }
     if (result == CategoryEdit::Duplicate) {
         m_session.prompts().messageDialog(duplicateSubCategoryMessage(name), mtError, mbOK);
         return;
@@ -674,11 +685,15 @@ void ListPages::modifyCategory()
     target.Category = m_workspace.categories->rowOfUid(uid);
     if (categoryNodeText(*m_workspace.categories, target) != old)
         return; // it went while the dialog was open
-    if (renameCategoryNode(*m_workspace.categories, target, name) == CategoryEdit::Reserved) {
-        m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
-        return;
+    CategoryEdit result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = renameCategoryNode(*m_workspace.categories, target, name);
+        if (result == CategoryEdit::Reserved)
+            edit.discard();
     }
-    m_session.setModified(true);
+    if (result == CategoryEdit::Reserved)
+        m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
 }
 
 void ListPages::deleteCategory()
@@ -689,9 +704,9 @@ void ListPages::deleteCategory()
     const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categories, node)), mtConfirmation,
                                      mbYes | mbNo, mrNo)
         == mrYes;
+    AccountEdit edit = m_session.edit(RecordChange::Lists);
     if (yes)
         deleteCategoryNode(*m_workspace.categories, node);
-    m_session.setModified(true);
 }
 
 void ListPages::expandCategories()
@@ -760,7 +775,13 @@ void ListPages::addPaymentType()
     if (form.exec() != QDialog::Accepted)
         return;
     PaymentType *added = nullptr;
-    switch (AddType(m_session.account().Types, form.Fields(), &added)) {
+    PaymentTypeSave result;
+    {
+        // The grid refills and an editor open takes the new type.
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = AddType(edit, form.Fields(), &added);
+    }
+    switch (result) {
     case PaymentTypeSave::NameMissing:
         return;
     case PaymentTypeSave::Duplicate:
@@ -769,10 +790,7 @@ void ListPages::addPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    refreshTypesGrid();
     selectType(added);
-    if (m_editorShown())
-        emit typeAddedWhileEditing(added->Name);
 }
 
 void ListPages::modifyPaymentType()

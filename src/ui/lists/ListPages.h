@@ -41,10 +41,9 @@ class ListPages : public QObject
 {
     Q_OBJECT
 public:
-    // `filterShown`: whether the filter window is shown; `editorShown`: whether
-    // the operation editor is; `window`: the main window, parent of the dialogs.
-    ListPages(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown,
-              std::function<bool()> editorShown, QWidget *window);
+    // `filterShown`: whether the filter window is shown; `window`: the main
+    // window, parent of the dialogs.
+    ListPages(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown, QWidget *window);
 
     // The contents of the payees, types and categories pages, around their
     // grids (PayeesModel, PaymentTypesModel) and the category tree's model.
@@ -132,9 +131,6 @@ signals:
     // the pages' "Ver las operaciones" commands stay hidden.
     void registerPageWanted();
     void filterRequested(const ListFilterRequest &request);
-    // A type was added while the operation editor is shown: the editor refills
-    // its type list and takes the new type.
-    void typeAddedWhileEditing(const QString &typeName);
 
 private:
     // Each sorts the account's list and fills its grid.
@@ -145,7 +141,6 @@ private:
     AccountSession &m_session;
     Workspace &m_workspace;
     std::function<bool()> m_filterShown;
-    std::function<bool()> m_editorShown;
     QWidget *m_window = nullptr;
     QAction *m_print = nullptr;
 };

@@ -10,8 +10,7 @@
 ListPages *MainWindow::buildListPages()
 {
     if (!m_lists)
-        m_lists = new ListPages(
-            *m_session, m_workspace, [this] { return FormFilterShown; }, [this] { return FormEditShown; }, this);
+        m_lists = new ListPages(*m_session, m_workspace, [this] { return FormFilterShown; }, this);
     return m_lists;
 }
 

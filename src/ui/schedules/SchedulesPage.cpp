@@ -466,7 +466,10 @@ SchedulesPage::SchedulesPage(AccountSession &session, Workspace &workspace, Regi
         }
         refreshScheduleGrid();
     });
-    connect(&m_session, &AccountSession::schedulesChanged, this, [this] { refreshScheduleGrid(); });
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.schedules())
+            refreshScheduleGrid();
+    });
 }
 
 void SchedulesPage::refreshScheduleGrid()
@@ -559,10 +562,17 @@ void SchedulesPage::scheduleRowClicked()
         return;
     }
     showSelected->setEnabled(true);
-    if (showSelected->isChecked()
-        && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
-                   .inserted > 0)
-        m_session.setModified();
+    if (showSelected->isChecked())
+        showOccurrencesOf(*e);
+}
+
+void SchedulesPage::showOccurrencesOf(const Schedule &schedule)
+{
+    AccountEdit edit = m_session.edit(RecordChange::Operations);
+    if (showScheduleOccurrences(edit.account(), m_session.openAccountFile(), m_session.prompts(),
+                                *m_session.dueOccurrences(), schedule, m_workspace.dataFolder)
+            .inserted == 0)
+        edit.discard();
 }
 
 void SchedulesPage::showSelectedScheduleOnly()
@@ -572,9 +582,7 @@ void SchedulesPage::showSelectedScheduleOnly()
     if (!showSelected->isChecked())
         generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = currentSchedule()) {
-        if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
-                .inserted > 0)
-            m_session.setModified();
+        showOccurrencesOf(*e);
     } else {
         m_session.dueOccurrences()->clear();
     }
@@ -597,20 +605,24 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     fields.StartDate = dialog.DebutText;
     fields.EndDate = dialog.FinText;
     storeScheduleFields(fields, dialog.RememberedAmount, schedule);
-    pending = &schedule;
-    m_session.notifySchedulesChanged();
-    pending = nullptr;
     DueSummary due;
-    if (dialog.CheckActualise->isChecked()) {
-        WaitCursor wait(m_session.prompts());
-        // The register's current row: the last operation inserted now, else the one it was on.
-        const Operation *current = m_navigator.currentOperation();
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
-        if (due.inserted > 0 && !m_session.account().Operations.isEmpty())
-            current = m_session.account().Operations.last();
-        m_session.notifyOperationsChanged(current);
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Schedules);
+        if (dialog.CheckActualise->isChecked()) {
+            WaitCursor wait(m_session.prompts());
+            // The register's current row: the last operation inserted now, else the one it was on.
+            const Operation *current = m_navigator.currentOperation();
+            generateDueOperations(edit.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
+            if (due.inserted > 0 && !edit.account().Operations.isEmpty())
+                current = edit.account().Operations.last();
+            edit.also(RecordChange::Operations);
+            edit.select(current);
+        }
+        // The schedule grid selects the schedule stored when it refills.
+        pending = &schedule;
+        edit.commit();
+        pending = nullptr;
     }
-    m_session.setModified(true);
     // The counterparts of linked schedules are in the other files now: this
     // account must hold its side at once, or a crash before the next save
     // would have them inserted, and written into the other account, again.
@@ -662,18 +674,17 @@ void SchedulesPage::deleteSchedule()
         return;
     if (m_session.prompts().showMessage(deleteScheduleQuestion(e->Payee), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
-    const int i = m_session.account().Schedules.indexOf(e);
-    if (i >= 0) {
-        m_session.account().Schedules.removeAt(i);
-        m_session.notifySchedulesChanged();
-    }
+    AccountEdit edit = m_session.edit(RecordChange::Schedules);
+    const int i = edit.account().Schedules.indexOf(e);
+    if (i >= 0)
+        edit.account().Schedules.removeAt(i);
+    edit.commit();
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!m_session.account().User.ScheduleInsert)
         generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateCommands();
-    m_session.setModified(true);
 }
 
 void SchedulesPage::scheduleFromOperation()
@@ -710,7 +721,14 @@ void SchedulesPage::addScheduleToBudget()
     const Schedule *e = currentSchedule();
     if (!e)
         return;
-    switch (copyScheduleToBudget(*e, m_session.account().Budgets)) {
+    BudgetCopyResult result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Budget);
+        result = copyScheduleToBudget(*e, edit.account().Budgets);
+        if (result != BudgetCopyResult::Added)
+            edit.discard();
+    }
+    switch (result) {
     case BudgetCopyResult::NoCategory:
         m_session.prompts().showMessage(kBudgetNoCategoryMessage, mtError, mbOK);
         return;
@@ -720,8 +738,6 @@ void SchedulesPage::addScheduleToBudget()
     case BudgetCopyResult::Added:
         break;
     }
-    m_session.notifyBudgetChanged();
-    m_session.setModified(true);
     m_session.prompts().showMessage(kBudgetAddedMessage, mtInformation, mbOK);
 }
 
@@ -735,15 +751,16 @@ void SchedulesPage::enterDueSchedule()
     if (!due->selectionModel()->hasSelection() || row < 0 || row >= m_session.dueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = m_session.dueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(),
+    AccountEdit edit = m_session.edit(RecordChange::Operations);
+    const DueEntry entry = EnterDueOccurrence(occurrence, edit.account(), m_session.openAccountFile(),
                                               m_session.prompts(), m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)
         m_session.prompts().showMessage(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
-    m_session.setModified(true);
     // The register shows the operation entered as its current row.
-    m_session.notifyOperationsChanged(entry.operation);
+    edit.select(entry.operation);
+    edit.commit();
     m_session.dueOccurrences()->removeOccurrence(row);
     due->clearSelection();
     due->selectionModel()->clearCurrentIndex();

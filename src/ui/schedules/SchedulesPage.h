@@ -47,6 +47,8 @@ public:
     void printSchedules();
     void scheduleRowClicked();
     void showSelectedScheduleOnly();
+    // Lists (or inserts, as the walk decides) the due occurrences of `schedule` alone.
+    void showOccurrencesOf(const Schedule &schedule);
     void dueRowClicked();
     void clearDetails();
     Schedule *currentSchedule() const;
