@@ -514,7 +514,15 @@ void ListPages::addPayee()
         return;
     const PayeeFields f = form.Fields();
     Payee *added = nullptr;
-    switch (AddPayee(m_session.account().Payees, f, form.PayeeAmountText, &added)) {
+    PayeeAddResult result;
+    {
+        // Closing the edit refills the grid.
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = AddPayee(edit.account().Payees, f, form.PayeeAmountText, &added);
+        if (result != PayeeAddResult::Added)
+            edit.discard();
+    }
+    switch (result) {
     case PayeeAddResult::NameMissing:
         return;
     case PayeeAddResult::Duplicate:
@@ -523,7 +531,6 @@ void ListPages::addPayee()
     case PayeeAddResult::Added:
         break;
     }
-    refreshPayeesGrid();
     selectPayee(added);
 }
 
@@ -541,9 +548,10 @@ void ListPages::modifyPayee()
     if (m_session.account().Payees.indexOf(t) < 0)
         return;
     const PayeeFields f = form.Fields();
-    if (!storedPayeeName(f.Name).trimmed().isEmpty())
-        ModifyPayee(m_session.account().Payees, *t, f, form.PayeeAmountText);
-    refreshPayeesGrid();
+    if (!storedPayeeName(f.Name).trimmed().isEmpty()) {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        ModifyPayee(edit.account().Payees, *t, f, form.PayeeAmountText);
+    }
     selectPayee(t);
 }
 
@@ -555,8 +563,12 @@ void ListPages::deletePayee()
     const int row = GridPayees->currentIndex().row();
     if (m_session.prompts().showMessage(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
-    DeletePayee(m_session.account().Payees, t);
-    refreshPayeesGrid();
+    {
+        // The grid lets go of the payee as the edit closes.
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        if (!DeletePayee(edit.account().Payees, t))
+            edit.discard();
+    }
     selectRowAfterDeletion(GridPayees, row);
 }
 
@@ -805,7 +817,14 @@ void ListPages::modifyPaymentType()
         return;
     if (m_session.account().Types.indexOf(t) < 0)
         return;
-    switch (modifyType(m_session.account().Types, *t, form.Fields())) {
+    PaymentTypeSave result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = modifyType(edit.account().Types, *t, form.Fields());
+        if (result != PaymentTypeSave::Saved)
+            edit.discard();
+    }
+    switch (result) {
     case PaymentTypeSave::NameMissing:
         return;
     case PaymentTypeSave::Duplicate:
@@ -814,7 +833,6 @@ void ListPages::modifyPaymentType()
     case PaymentTypeSave::Saved:
         break;
     }
-    refreshTypesGrid();
     selectType(t);
 }
 
@@ -826,8 +844,11 @@ void ListPages::deletePaymentType()
     const int row = GrilleTypes->currentIndex().row();
     if (m_session.prompts().showMessage(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
-    deleteType(m_session.account().Types, t);
-    refreshTypesGrid();
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        if (!deleteType(edit.account().Types, t))
+            edit.discard();
+    }
     selectRowAfterDeletion(GrilleTypes, row);
 }
 

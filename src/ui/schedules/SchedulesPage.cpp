@@ -569,6 +569,8 @@ void SchedulesPage::scheduleRowClicked()
 void SchedulesPage::showOccurrencesOf(const Schedule &schedule)
 {
     AccountEdit edit = m_session.edit(RecordChange::Operations);
+    // The register stays on its current operation.
+    edit.select(m_navigator.currentOperation());
     if (showScheduleOccurrences(edit.account(), m_session.openAccountFile(), m_session.prompts(),
                                 *m_session.dueOccurrences(), schedule, m_workspace.dataFolder)
             .inserted == 0)
