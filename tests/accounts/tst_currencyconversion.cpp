@@ -2,6 +2,7 @@
 // schedules and budget lines, the rounding operation that keeps the balance
 // exact, refusals that change nothing) and the cheque-number conversion.
 
+#include "RecordingEditOwner.h"
 #include "Account.h"
 #include "CurrencyConversion.h"
 #include "UserPrompts.h"
@@ -89,7 +90,7 @@ void TestCurrencyConversion::roundingOperation()
     for (const QString &c : credits)
         c.startsWith(u'-') ? addOp(a, c.mid(1), QString()) : addOp(a, QString(), c);
     const int before = a.Operations.count();
-    const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), QStringLiteral("$"),
+    const ConversionResult r = convertAccount(editOf(a), m_prompts, rate, ConvertDirection(direction), QStringLiteral("$"),
                                               QStringLiteral("17/12/2026"), QStringLiteral("VLK Talvera"));
     QVERIFY(r.ok);
     for (int i = 0; i < before; ++i) {
@@ -136,7 +137,7 @@ void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
     a.User.AllowedOverdraft = QStringLiteral("200,00");
     a.User.MaxAmount = QStringLiteral("0,00");
 
-    QVERIFY(convertAccount(a, m_prompts, 2.0L, ConvertDirection::Divide, QStringLiteral("F"), "17/12/2026", "VLK Talvera").ok);
+    QVERIFY(convertAccount(editOf(a), m_prompts, 2.0L, ConvertDirection::Divide, QStringLiteral("F"), "17/12/2026", "VLK Talvera").ok);
     QCOMPARE(split->Debit.text(), QStringLiteral("50,00"));
     QCOMPARE(split->Splits[0].Amount.text(), QStringLiteral("30,00"));
     QCOMPARE(split->Splits[1].Amount.text(), QStringLiteral("20,00"));
@@ -177,7 +178,7 @@ void TestCurrencyConversion::refusalsChangeNothing()
     addOp(a, QStringLiteral("12,34"), QString());
     auto *s = a.Schedules.append(new Schedule);
     s->Amount = QStringLiteral("50,00");
-    const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
+    const ConversionResult r = convertAccount(editOf(a), m_prompts, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(a.Operations.count(), 2);
@@ -211,7 +212,7 @@ void TestCurrencyConversion::largeAccountStaysExact()
                 addOp(a, m.toFixed(), QString());
         }
         QCOMPARE(finalBalance(a).cents(), qint64(-659302203));
-        const ConversionResult r = convertAccount(a, m_prompts, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
+        const ConversionResult r = convertAccount(editOf(a), m_prompts, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
         QVERIFY(r.ok);
         QCOMPARE(r.oldBalance.cents(), qint64(-659302203));
         QCOMPARE(r.expectedBalance.cents(), c.cents);
@@ -248,7 +249,7 @@ void TestCurrencyConversion::chequeNumbers()
     QFETCH(QString, after);
     Account a;
     Operation *op = addOp(a, QStringLiteral("1,00"), QString(), type);
-    QCOMPARE(renumberCheques(a, digits), after != type ? 1 : 0);
+    QCOMPARE(renumberCheques(editOf(a), digits), after != type ? 1 : 0);
     QCOMPARE(op->Type, after);
 }
 
@@ -258,8 +259,8 @@ void TestCurrencyConversion::chequeNumbersTwice()
     addOp(a, "1,00", QString(), "  123");
     addOp(a, "1,00", QString(), "Tarjeta");
     addOp(a, "1,00", QString(), "7");
-    QCOMPARE(renumberCheques(a, 7), 2);
-    QCOMPARE(renumberCheques(a, 7), 0);
+    QCOMPARE(renumberCheques(editOf(a), 7), 2);
+    QCOMPARE(renumberCheques(editOf(a), 7), 0);
     QCOMPARE(a.Operations.at(2)->Type, QStringLiteral("Cheque 0000007"));
 }
 

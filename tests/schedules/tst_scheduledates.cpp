@@ -124,7 +124,7 @@ private slots:
         QDir().mkpath(m_session->dataFolder());
         m_session->setFileName(QDir(m_session->dataFolder()).filePath("A.qzf"));
         m_session->setLastPassword(QString());
-        m_session->setModified(false);
+        m_session->markUnchanged();
     }
 
     void cleanup()

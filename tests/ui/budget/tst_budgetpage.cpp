@@ -325,7 +325,7 @@ void TestBudgetPage::lineCommands()
     auto *income = static_cast<BudgetLinesModel *>(page->incomeGrid->model());
     QCOMPARE(expense->rowCount(), 1);
     QVERIFY(!page->lineButtons[0][2]->isEnabled()); // nothing selected yet
-    w->session().setModified(false);
+    w->session().markUnchanged();
 
     // Add: the checks in their order, then the duplicate test, then the line.
     QVERIFY(withDialog([&] { QTest::mouseClick(page->lineButtons[0][0], Qt::LeftButton); }, [&](BudgetLineDialog *d) {

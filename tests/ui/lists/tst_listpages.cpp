@@ -128,7 +128,7 @@ private:
             t->Name = n;
             w->session().account().Payees.append(t);
         }
-        w->session().notifyListsChanged();
+        w->session().edit(RecordChange::Lists).commit();
         return w;
     }
     static ListPages *pages(MainWindow *w) { return w->findChild<ListPages *>(); }
@@ -423,7 +423,7 @@ void TestLists::categoriesThroughTheDialog()
     QCOMPARE(tree->name(0), QStringLiteral("Ahorro"));
     QCOMPARE(tree->name(tree->count() - 1), QStringLiteral("Vivienda"));
 
-    w->session().setModified(false);
+    w->session().markUnchanged();
     named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
     w->listPages()->addCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
@@ -645,7 +645,12 @@ void TestLists::typeAddedWhileTheEditorIsShown()
     ScriptedUi ui;
     auto w = newWindow(ui);
     QStringList told;
-    QObject::connect(w->listPages(), &ListPages::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
+    // What an editor shown would take: the type named by the change.
+    QObject context;
+    QObject::connect(&w->session(), &AccountSession::changed, &context, [&told, &w](const AccountChange &change) {
+        if (w->FormEditShown && !change.addedType.isEmpty())
+            told << change.addedType;
+    });
     const auto addType = [&w](const QString &name) {
         whenShown<PaymentTypeDialog>([name](PaymentTypeDialog *f) {
             f->EditNom->setText(name);

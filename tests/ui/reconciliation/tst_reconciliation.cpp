@@ -121,7 +121,7 @@ private slots:
         m_w->workspace().options.ConfirmExit = false;
         m_w->workspace().options.Ok_Wave = false;
         QVERIFY(m_w->formShow(m_file));
-        m_w->session().setModified(false);
+        m_w->session().markUnchanged();
     }
     void cleanup()
     {

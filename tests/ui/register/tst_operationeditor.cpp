@@ -1129,7 +1129,7 @@ private slots:
         QVERIFY(t.w->currentOperation());
 
         // Details: the point date changed there is the operation's.
-        t.w->session().setModified(false);
+        t.w->session().markUnchanged();
         OperationDetailsDialog details(t.w->session(), renfe, t.w.get());
         QCOMPARE(details.LabelPayee->text(), QStringLiteral("Renfe"));
         QCOMPARE(details.LabelDebit->text(), QStringLiteral("30,00"));
