@@ -571,10 +571,8 @@ void SchedulesPage::showOccurrencesOf(const Schedule &schedule)
     AccountEdit edit = m_session.edit(RecordChange::Operations);
     // The register stays on its current operation.
     edit.select(m_navigator.currentOperation());
-    if (showScheduleOccurrences(edit.account(), m_session.openAccountFile(), m_session.prompts(),
-                                *m_session.dueOccurrences(), schedule, m_workspace.dataFolder)
-            .inserted == 0)
-        edit.discard();
+    showScheduleOccurrences(edit, m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(),
+                            schedule, m_workspace.dataFolder);
 }
 
 void SchedulesPage::showSelectedScheduleOnly()
@@ -754,14 +752,13 @@ void SchedulesPage::enterDueSchedule()
         return;
     const DueOccurrence occurrence = m_session.dueOccurrences()->occurrence(row);
     AccountEdit edit = m_session.edit(RecordChange::Operations);
-    const DueEntry entry = EnterDueOccurrence(occurrence, edit.account(), m_session.openAccountFile(),
+    const DueEntry entry = EnterDueOccurrence(occurrence, edit, m_session.openAccountFile(),
                                               m_session.prompts(), m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)
         m_session.prompts().showMessage(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
     // The register shows the operation entered as its current row.
-    edit.select(entry.operation);
     edit.commit();
     m_session.dueOccurrences()->removeOccurrence(row);
     due->clearSelection();
