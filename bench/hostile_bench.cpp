@@ -28,6 +28,7 @@
 #include "Aeb43Reader.h"
 #include "CsvReader.h"
 #include "Dates.h"
+#include "RecordingEditOwner.h"
 #include "StatementImport.h"
 #include "TextDecoding.h"
 #include "LargePages.h"
@@ -152,8 +153,7 @@ Work importPayees(int size)
         import.setRows(std::move(rows));
         import.buildFinalList();
         Account account;
-        bool modified = false;
-        const int appended = import.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
+        const int appended = import.ImportIntoAccount(editOf(account), ImportScope::All, {}, ImportMark::None);
         return QStringLiteral("appended=%1 payees=%2").arg(appended).arg(account.Payees.count());
     };
     return w;

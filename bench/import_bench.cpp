@@ -59,6 +59,7 @@
 #include "OfxReader.h"
 #include "QifOfxImport.h"
 #include "QifReader.h"
+#include "RecordingEditOwner.h"
 #include "SharedFile.h"
 #include "CsvReader.h"
 #include "Aeb43Reader.h"
@@ -255,8 +256,7 @@ RunResult run(const QByteArray &bytes, ImportMode mode, const QList<Line> &lines
     imp.buildFinalList();
     result.compareMs = double(timer.nsecsElapsed()) / 1e6 - result.readMs;
     const long faults2 = pageFaults();
-    bool modified = false;
-    result.appended = imp.ImportIntoAccount(data, ImportScope::All, {}, ImportMark::None, modified);
+    result.appended = imp.ImportIntoAccount(editOf(data), ImportScope::All, {}, ImportMark::None);
     result.ms = double(timer.nsecsElapsed()) / 1e6;
     result.appendMs = result.ms - result.readMs - result.compareMs;
     const long faults3 = pageFaults();
@@ -431,13 +431,14 @@ ReadFile readStatement(const FileOptions &o, Account &account, RecordedBoxes &bo
 }
 
 // The import step of the file's window on the rows read; the number appended.
-int appendRows(const FileOptions &o, ReadFile &f, Account &account, UserPrompts &prompts, bool &modified)
+int appendRows(const FileOptions &o, ReadFile &f, AccountEdit &edit, UserPrompts &prompts)
 {
+    const Account &account = edit.account();
     if (f.wizard) {
         // The rows were compared when read; "Siguiente" builds the final list.
         if (!f.wizard->Import.nextFromComparison(prompts))
             return 0;
-        return f.wizard->ImportIntoAccount(ImportScope::All, {}, ImportMark::None, modified);
+        return f.wizard->ImportIntoAccount(edit, ImportScope::All, {}, ImportMark::None);
     }
     if (o.format == QLatin1String("csv")) {
         StatementImport imp(ImportMode::CSV);
@@ -447,9 +448,9 @@ int appendRows(const FileOptions &o, ReadFile &f, Account &account, UserPrompts 
         imp.compareWithAccount(account.Operations);
         if (!imp.nextFromComparison(prompts))
             return 0;
-        return imp.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
+        return imp.ImportIntoAccount(edit, ImportScope::All, {}, ImportMark::None);
     }
-    return importAeb43Rows(account, prompts, f.rows, modified).appended;
+    return importAeb43Rows(edit, prompts, f.rows).appended;
 }
 
 int readOneFile(const FileOptions &o)
@@ -507,9 +508,13 @@ int readOneFile(const FileOptions &o)
     }
     int status = f.ok ? 0 : 1;
     if (!o.into.isEmpty() && f.ok) {
-        bool modified = session.isModified();
-        const int appended = appendRows(o, f, account, boxes, modified);
-        session.setModified(modified);
+        int appended = 0;
+        {
+            AccountEdit edit = session.edit(RecordChanges());
+            appended = appendRows(o, f, edit, boxes);
+            if (appended == 0)
+                edit.discard();
+        }
         bool written = true;
         if (appended > 0)
             written = session.save();

@@ -353,7 +353,7 @@ QString runTheWindow(const QString &path, const QString &format, const QString &
     main.Action(QString::fromLatin1(action))->trigger();
     StatementImportWizard::dialogRunnerForTesting = nullptr;
     busyMs = watch.longest();
-    main.session().setModified(false);
+    main.session().markUnchanged();
     return outcome;
 }
 

@@ -57,8 +57,9 @@ QByteArray buildArchiveDocument(const Account &account, const std::vector<const 
     return w.take();
 }
 
-ArchiveOutcome archiveOperations(Account &account, const ArchiveRequest &request, const AccountWriter &writeAccount,
-                                 const ArchiveProgress &progress)
+namespace {
+ArchiveOutcome archiveFrom(Account &account, const ArchiveRequest &request, const AccountWriter &writeAccount,
+                           const ArchiveProgress &progress)
 {
     ArchiveOutcome out;
     if (!request.start.isValid() || !request.end.isValid() || request.end < request.start) {
@@ -197,6 +198,16 @@ ArchiveOutcome archiveOperations(Account &account, const ArchiveRequest &request
     out.balancingAdded = balancing != nullptr;
     return out;
 }
+} // namespace
+
+ArchiveOutcome archiveOperations(AccountEdit &edit, const ArchiveRequest &request, const AccountWriter &writeAccount,
+                                 const ArchiveProgress &progress)
+{
+    const ArchiveOutcome out = archiveFrom(edit.account(), request, writeAccount, progress);
+    if (!out.ok)
+        edit.discard(); // the account is as it was
+    return out;
+}
 
 namespace {
 
@@ -245,8 +256,9 @@ Operation *archiveBalancingOperation(Account &account, const OperationList &arch
     return nullptr;
 }
 
-InsertOutcome insertArchive(Account &account, const QString &path, const QString &lastAccountPassword,
-                            const PasswordCheck &checkPassword)
+namespace {
+InsertOutcome insertFrom(Account &account, const QString &path, const QString &lastAccountPassword,
+                         const PasswordCheck &checkPassword)
 {
     InsertOutcome out;
     if (!QFileInfo(path).isFile()) {
@@ -279,5 +291,15 @@ InsertOutcome insertArchive(Account &account, const QString &path, const QString
         ++out.inserted;
     }
     out.status = InsertOutcome::Inserted;
+    return out;
+}
+} // namespace
+
+InsertOutcome insertArchive(AccountEdit &edit, const QString &path, const QString &lastAccountPassword,
+                            const PasswordCheck &checkPassword)
+{
+    const InsertOutcome out = insertFrom(edit.account(), path, lastAccountPassword, checkPassword);
+    if (out.status != InsertOutcome::Inserted)
+        edit.discard(); // nothing was read into the account
     return out;
 }

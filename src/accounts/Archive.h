@@ -4,6 +4,7 @@
 // (itself an account file), and appending the operations of such a file back.
 
 #include "Account.h"
+#include "AccountEdit.h"
 
 #include <QDate>
 #include <QString>
@@ -45,8 +46,8 @@ using ArchiveProgress = std::function<bool(int done, int total)>;
 // then are the operations removed (and the balancing one appended) and the
 // account written through `writeAccount` (when given). A failure at any step
 // puts the account back as it was, restores an archive file that was replaced
-// (or removes one that was created), and says why.
-ArchiveOutcome archiveOperations(Account &account, const ArchiveRequest &request,
+// (or removes one that was created), says why, and discards `edit`.
+ArchiveOutcome archiveOperations(AccountEdit &edit, const ArchiveRequest &request,
                                  const AccountWriter &writeAccount = {}, const ArchiveProgress &progress = {});
 
 // The balancing operation's values, exposed for the dialog and the tests.
@@ -71,15 +72,15 @@ struct InsertOutcome
 // that differs from `lastAccountPassword`).
 using PasswordCheck = std::function<bool(const QString &filePassword)>;
 
-// Appends every dated operation of the account file `path` to `account`
-// (no duplicate test; attachments are not read). Nothing is appended unless
-// the whole file reads. The balancing operation the archiving left behind
+// Appends every dated operation of the account file `path` to the edited
+// account (no duplicate test; attachments are not read). Nothing is appended
+// (and `edit` is discarded) unless the whole file reads. The balancing operation the archiving left behind
 // ("VLK Talvera", "Archivado (start - end)", an income of exactly the
 // archived credits less debits) would count the archived operations twice:
 // when the account holds one, it leaves in the same step. Among several, the
 // one whose period holds the archive's dates is taken; with none, nothing is
 // taken out.
-InsertOutcome insertArchive(Account &account, const QString &path, const QString &lastAccountPassword,
+InsertOutcome insertArchive(AccountEdit &edit, const QString &path, const QString &lastAccountPassword,
                             const PasswordCheck &checkPassword = {});
 
 // That balancing operation of `account` for the operations of an archive, or null.

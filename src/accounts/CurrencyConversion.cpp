@@ -58,7 +58,7 @@ Money convertAmount(Money amount, long double rate, ConvertDirection direction)
     return Money::fromCents(qint64(r));
 }
 
-ConversionResult convertAccount(Account &a, UserPrompts &prompts, long double rate, ConvertDirection direction, const QString &symbol,
+static ConversionResult convertRecords(Account &a, UserPrompts &prompts, long double rate, ConvertDirection direction, const QString &symbol,
                                 const QString &today, const QString &payee)
 {
     ConversionResult r;
@@ -120,7 +120,7 @@ ConversionResult convertAccount(Account &a, UserPrompts &prompts, long double ra
     return r;
 }
 
-int renumberCheques(Account &a, int digits)
+static int renumberChequesOf(Account &a, int digits)
 {
     int count = 0;
     for (Operation *op : a.Operations) {
@@ -265,4 +265,23 @@ bool ConvertAmounts(Account &data, UserPrompts &prompts, bool Multiply, double R
         b->Amount = v ? convert(*v).toFixed() : QStringLiteral("0");
     }
     return true;
+}
+
+ConversionResult convertAccount(AccountEdit &edit, UserPrompts &prompts, long double rate, ConvertDirection direction,
+                                const QString &symbol, const QString &today, const QString &payee)
+{
+    const ConversionResult r = convertRecords(edit.account(), prompts, rate, direction, symbol, today, payee);
+    if (r.ok)
+        edit.select(r.roundingOperation);
+    else
+        edit.discard();
+    return r;
+}
+
+int renumberCheques(AccountEdit &edit, int digits)
+{
+    const int count = renumberChequesOf(edit.account(), digits);
+    if (count == 0)
+        edit.discard();
+    return count;
 }

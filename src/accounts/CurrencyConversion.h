@@ -3,6 +3,7 @@
 // Converting every amount of an account into another currency by one rate,
 // and turning bare cheque numbers in the type column into "Cheque <nº>".
 
+#include "AccountEdit.h"
 #include "Money.h"
 
 #include <QString>
@@ -50,10 +51,11 @@ inline const QString kRoundingNote = QStringLiteral("Gestión de errores de redo
 // one (Money::kMaxCents).
 bool ConvertAmounts(Account &account, UserPrompts &prompts, bool Multiply, double Rate);
 
-ConversionResult convertAccount(Account &account, UserPrompts &prompts, long double rate, ConvertDirection direction,
+// A conversion that fails is discarded; one that ran selects the rounding operation.
+ConversionResult convertAccount(AccountEdit &edit, UserPrompts &prompts, long double rate, ConvertDirection direction,
                                 const QString &symbol, const QString &today, const QString &payee);
 
 // Rewrites every type made only of blanks and digits (at least one) into
 // "Cheque " and the number written with at least `digits` figures. Returns
-// how many operations changed.
-int renumberCheques(Account &account, int digits);
+// how many operations changed (none: `edit` is discarded).
+int renumberCheques(AccountEdit &edit, int digits);

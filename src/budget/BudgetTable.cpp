@@ -1,5 +1,7 @@
 #include "BudgetTable.h"
 
+#include "Account.h"
+
 namespace {
 
 const QChar CR = QLatin1Char('\r');
@@ -128,4 +130,13 @@ QString budgetAlertText(const QList<BudgetRow> &rows, const QString &periodText,
     if (!totals.isEmpty())
         return text + totals;
     return QString();
+}
+
+QString budgetAlertText(const Account &account, const BudgetPeriodChoice &choice, bool detail, const QDate &today)
+{
+    const BudgetPeriod period = resolveBudgetPeriod(choice, today);
+    if (!period.ok())
+        return QString();
+    const BudgetEvaluation e = evaluateBudget(account.Operations, account.Budgets, period, today);
+    return budgetAlertText(e.rows, budgetAlertPeriodText(choice, period), detail);
 }

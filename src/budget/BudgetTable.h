@@ -5,9 +5,12 @@
 // on the clipboard, and the overrun text of the alerts.
 
 #include "BudgetEvaluation.h"
+#include "BudgetPeriod.h"
 
 #include <QList>
 #include <QString>
+
+class Account;
 
 // Column 0 of the heading and total rows; their trailing blank tells them apart.
 inline const QString kBudgetIncomeHeading = QStringLiteral("INGRESOS ");
@@ -52,3 +55,7 @@ QString budgetClipboardText(const QString &caption, const QList<BudgetTableRow> 
 // `periodText` is budgetAlertPeriodText's. With `detail` the groups that went
 // wrong are listed; the totals appear when any of them is below 0.
 QString budgetAlertText(const QList<BudgetRow> &rows, const QString &periodText, bool detail);
+
+// The budget overrun text of the alerts for `account`'s lines over the period
+// of `choice` on `today`; empty when the period is refused.
+QString budgetAlertText(const Account &account, const BudgetPeriodChoice &choice, bool detail, const QDate &today);

@@ -175,8 +175,9 @@ Aeb43PresentAnswer askAeb43AlreadyPresent(UserPrompts &prompts, int count)
     }
 }
 
-Aeb43ImportResult importAeb43Rows(Account &account, UserPrompts &prompts, QList<ImportRow> rows, bool &modified)
+Aeb43ImportResult importAeb43Rows(AccountEdit &edit, UserPrompts &prompts, QList<ImportRow> rows)
 {
+    const Account &account = edit.account();
     Aeb43ImportResult result;
     const QList<bool> present = aeb43RowsAlreadyInAccount(account.Operations, rows);
     result.alreadyPresent = int(std::count(present.cbegin(), present.cend(), true));
@@ -185,7 +186,7 @@ Aeb43ImportResult importAeb43Rows(Account &account, UserPrompts &prompts, QList<
         switch (askAeb43AlreadyPresent(prompts, result.alreadyPresent)) {
         case Aeb43PresentAnswer::ImportAll: break;
         case Aeb43PresentAnswer::LeaveOut: leaveOut = true; break;
-        case Aeb43PresentAnswer::Cancel: result.cancelled = true; return result;
+        case Aeb43PresentAnswer::Cancel: result.cancelled = true; edit.discard(); return result;
         }
     }
 
@@ -207,8 +208,10 @@ Aeb43ImportResult importAeb43Rows(Account &account, UserPrompts &prompts, QList<
         result.leftOut = result.alreadyPresent;
     StatementImport import(ImportMode::CSV);   // the value dates are kept
     import.setRows(std::move(rows));
-    if (import.buildFinalList() == 0)
+    if (import.buildFinalList() == 0) {
+        edit.discard();
         return result;
-    result.appended = import.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
+    }
+    result.appended = import.ImportIntoAccount(edit, ImportScope::All, {}, ImportMark::None);
     return result;
 }

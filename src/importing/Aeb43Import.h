@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account.h"
+#include "AccountEdit.h"
 #include "StatementLine.h"
 
 #include <QList>
@@ -50,6 +51,6 @@ struct Aeb43ImportResult
 };
 
 // The import step: counts the rows already present, asks when there are
-// any, and appends the chosen rows in file order. Sets `modified` and runs
-// the import refresh hook when something was appended.
-Aeb43ImportResult importAeb43Rows(Account &account, UserPrompts &prompts, QList<ImportRow> rows, bool &modified);
+// any, and appends the chosen rows in file order to the edited account. The
+// edit is discarded when nothing was appended.
+Aeb43ImportResult importAeb43Rows(AccountEdit &edit, UserPrompts &prompts, QList<ImportRow> rows);

@@ -340,10 +340,10 @@ void QifOfxImport::Compare()
     Import.compareWithAccount(m_account->Operations);
 }
 
-int QifOfxImport::ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark,
-                                    bool &modified)
+int QifOfxImport::ImportIntoAccount(AccountEdit &edit, ImportScope scope, const QList<int> &selectedFinal,
+                                    ImportMark mark)
 {
-    return Import.ImportIntoAccount(*m_account, scope, selectedFinal, mark, modified);
+    return Import.ImportIntoAccount(edit, scope, selectedFinal, mark);
 }
 
 // ---- Writing the memo back -------------------------------------------------------

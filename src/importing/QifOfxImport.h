@@ -105,9 +105,9 @@ public:
 
     // The action "Comparar".
     void Compare();
-    // ImportIntoAccount, after the entry point's backup question; sets
-    // `modified` when something was appended.
-    int ImportIntoAccount(ImportScope scope, const QList<int> &selectedFinal, ImportMark mark, bool &modified);
+    // ImportIntoAccount, after the entry point's backup question, through an
+    // edit of the account the import was made for.
+    int ImportIntoAccount(AccountEdit &edit, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
 
     // "&Registrar los cambios": writes the memo to `path` (chosen in the save
     // dialog) in the encoding it was loaded with, CR LF line ends; asks before

@@ -478,9 +478,10 @@ QList<int> StatementImport::rowsToImport(ImportScope scope, const QList<int> &se
     return rows;
 }
 
-int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal,
-                                        ImportMark mark, bool &modified)
+int StatementImport::ImportIntoAccount(AccountEdit &edit, ImportScope scope, const QList<int> &selectedFinal,
+                                        ImportMark mark)
 {
+    Account &data = edit.account();
     const QList<int> rows = rowsToImport(scope, selectedFinal);
 
     // Type names already known, folded as the case-insensitive lookups compare
@@ -521,7 +522,9 @@ int StatementImport::ImportIntoAccount(Account &data, ImportScope scope, const Q
         }
     }
     if (appended > 0)
-        modified = true;
+        edit.also(RecordChange::Operations | RecordChange::Lists);
+    else
+        edit.discard();
     return appended;
 }
 

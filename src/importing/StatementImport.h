@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account.h"
+#include "AccountEdit.h"
 #include "ImportSettings.h"
 #include "StatementLine.h"
 
@@ -127,12 +128,11 @@ public:
 
     // "Todas las operaciones" / "Las operaciones seleccionadas": appends the final rows (all, or those at the
     // selected positions of FinalRows) that have a date, in list order, to the
-    // account; registers missing types and payees under their cleaned names;
-    // sets `modified` when something was appended (whoever holds the session
-    // then tells it that the operations and the lists changed).
+    // edited account; registers missing types and payees under their cleaned
+    // names. The edit then says that the operations and the lists changed; it
+    // is discarded when nothing was appended.
     // Returns the number of operations appended.
-    int ImportIntoAccount(Account &data, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark,
-                          bool &modified);
+    int ImportIntoAccount(AccountEdit &edit, ImportScope scope, const QList<int> &selectedFinal, ImportMark mark);
 
     // The operation a row becomes (without appending it).
     Operation MakeOperation(const ImportRow &row, ImportMark mark) const;

@@ -131,6 +131,19 @@ PaymentTypeSave AddType(PaymentTypeList &list, const PaymentTypeFields &f, Payme
     return PaymentTypeSave::Saved;
 }
 
+PaymentTypeSave AddType(AccountEdit &edit, const PaymentTypeFields &f, PaymentType **added)
+{
+    PaymentType *t = nullptr;
+    const PaymentTypeSave result = AddType(edit.account().Types, f, &t);
+    if (t)
+        edit.typeAdded(t->Name);
+    else
+        edit.discard();
+    if (added)
+        *added = t;
+    return result;
+}
+
 PaymentTypeSave modifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f)
 {
     const QString name = storedTypeName(f.Name);

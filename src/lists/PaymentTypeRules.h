@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account.h"
+#include "AccountEdit.h"
 
 #include <QChar>
 #include <QList>
@@ -83,6 +84,9 @@ enum class PaymentTypeSave { Saved, Duplicate, NameMissing };
 inline const QString kTypeDuplicate = QStringLiteral("Este nombre de tipo ya existe");
 // Appends a type unless one has the same stored name, letter case aside.
 PaymentTypeSave AddType(PaymentTypeList &list, const PaymentTypeFields &f, PaymentType **added = nullptr);
+// The same into the edited account's types: the edit says which type was
+// added, and is discarded when none was.
+PaymentTypeSave AddType(AccountEdit &edit, const PaymentTypeFields &f, PaymentType **added = nullptr);
 // Overwrites a type unless another type has the same stored name, letter case aside.
 PaymentTypeSave modifyType(PaymentTypeList &list, PaymentType &type, const PaymentTypeFields &f);
 

@@ -53,8 +53,9 @@ StatementDate statementDateOf(const QString &text)
     return r;
 }
 
-int reconcilePointed(Account &data, const QString &date)
+int reconcilePointed(AccountEdit &edit, const QString &date)
 {
+    Account &data = edit.account();
     int count = 0;
     for (Operation *op : data.Operations) {
         if (op->Mark != QLatin1String("P"))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account.h"
+#include "AccountEdit.h"
 #include "Money.h"
 
 #include <QString>
@@ -56,7 +57,7 @@ StatementDate statementDateOf(const QString &text);
 // Every pointed operation ("P") becomes reconciled ("R") on `date`; the
 // account's last reconciliation date becomes `date`. Unmarked and already
 // reconciled operations are left alone. Returns how many were marked.
-int reconcilePointed(Account &data, const QString &date);
+int reconcilePointed(AccountEdit &edit, const QString &date);
 
 // The operation that brings the pointed balance to the statement's: a
 // positive difference (pointed above the statement) is an expense "Gasto" of

@@ -58,10 +58,14 @@ bool addEntrySubCategory(CategoryTree &tree, const QString &category, const QStr
     return true;
 }
 
-Payee *addEntryPayee(Account &data, const QString &name)
+Payee *addEntryPayee(AccountEdit &edit, const QString &name)
 {
-    if (Payee *t = data.Payees.find(name))
+    Account &data = edit.account();
+    if (Payee *t = data.Payees.find(name)) {
+        edit.discard();
         return t;
+    }
+    edit.also(RecordChange::Lists);
     auto t = std::make_unique<Payee>();
     t->Name = name;
     return data.Payees.append(std::move(t));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account.h"
+#include "AccountEdit.h"
 
 #include <QChar>
 #include <QString>
@@ -39,8 +40,9 @@ bool addEntryCategory(CategoryTree &tree, const QString &name);
 bool addEntrySubCategory(CategoryTree &tree, const QString &category, const QString &subCategory);
 
 // Appends a payee of that name unless one of that name (letter case aside)
-// exists; returns the payee of that name.
-Payee *addEntryPayee(Account &data, const QString &name);
+// exists; returns the payee of that name. The edit is discarded when the
+// payee was there already.
+Payee *addEntryPayee(AccountEdit &edit, const QString &name);
 
 // The fields of an entry that a payee can fill.
 struct EntryFields

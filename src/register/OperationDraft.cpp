@@ -1,7 +1,8 @@
 #include "OperationDraft.h"
 
 #include "AccountFile.h"
-#include "AccountSession.h"
+#include "AccountEdit.h"
+#include "AccountHolder.h"
 #include "Transfers.h"
 #include "UserPrompts.h"
 #include "Utils.h"
@@ -11,7 +12,7 @@
 
 using namespace OperationEntry;
 
-OperationDraft::OperationDraft(AccountSession &session, const QString &dataFolder, const QString &attachmentsFolder,
+OperationDraft::OperationDraft(AccountHolder &session, const QString &dataFolder, const QString &attachmentsFolder,
                                int idPrec)
     : m_session(session), m_dataFolder(dataFolder), m_attachmentsFolder(attachmentsFolder), m_idPrec(idPrec)
 {
@@ -192,7 +193,17 @@ OperationDraft::Link OperationDraft::changeCounterpart(const Fields &fields, con
     return {};
 }
 
-OperationDraft::Outcome OperationDraft::save(const Fields &fields, const QString &pointingDate)
+OperationDraft::Outcome OperationDraft::save(AccountEdit &edit, const Fields &fields, const QString &pointingDate)
+{
+    const Outcome out = store(edit.account(), fields, pointingDate);
+    if (out.saved)
+        edit.select(out.operation);
+    else
+        edit.discard();
+    return out;
+}
+
+OperationDraft::Outcome OperationDraft::store(Account &account, const Fields &fields, const QString &pointingDate)
 {
     Outcome out;
     if (m_modifying && !m_operation)
@@ -269,7 +280,7 @@ OperationDraft::Outcome OperationDraft::save(const Fields &fields, const QString
     op->LinkedAccount = link.account;
     op->LinkId = link.id;
     if (added)
-        op = m_session.account().appendOperation(std::move(added));
+        op = account.appendOperation(std::move(added));
 
     // 6. The attached document.
     const AttachmentResult r = storeAttachment(m_attachment, attachmentsFolder(), *op);

@@ -12,7 +12,8 @@
 #include <QString>
 #include <QStringList>
 
-class AccountSession;
+class AccountEdit;
+class AccountHolder;
 
 class OperationDraft
 {
@@ -49,12 +50,12 @@ public:
         Operation *operation = nullptr; // the operation added or modified
     };
 
-    // The operation belongs to the session's open account. Linked accounts
+    // The operation belongs to the open account of `session`. Linked accounts
     // are looked for in `dataFolder` and attachments kept in
     // `attachmentsFolder`; either, when empty, is taken beside the open
     // account's file ("Adjuntos" for the attachments). `idPrec` is the number
     // of digits of a cheque number.
-    OperationDraft(AccountSession &session, const QString &dataFolder, const QString &attachmentsFolder, int idPrec);
+    OperationDraft(AccountHolder &session, const QString &dataFolder, const QString &attachmentsFolder, int idPrec);
 
     // A new operation: no split lines, no link, no attachment.
     void startNew();
@@ -84,7 +85,9 @@ public:
     // or deleted. A pointed operation without a point date takes
     // `pointingDate`. Every refusal and failure is told through the user
     // prompts. Refused, nothing is changed.
-    Outcome save(const Fields &fields, const QString &pointingDate);
+    // `edit` is an edit of the open account: it selects the operation saved,
+    // and is discarded when the save is refused.
+    Outcome save(AccountEdit &edit, const Fields &fields, const QString &pointingDate);
 
     // Whether `name` may be chosen as the linked account: a plain name whose
     // file is in the data folder, may be written and, when it has a password
@@ -101,6 +104,8 @@ public:
                                         const QString &dataFolder);
 
 private:
+    // The steps of save(), the new operation appended to `account`.
+    Outcome store(Account &account, const Fields &fields, const QString &pointingDate);
     // Asks before a transfer to an account of another currency (the amount is
     // copied unconverted); false when the user goes back to the form.
     bool confirmTransferCurrency(const QString &linkedName) const;
@@ -130,7 +135,7 @@ private:
     Link changeCounterpart(const Fields &fields, const QString &date, const QString &valueDate,
                            const QString &amountText) const;
 
-    AccountSession &m_session;
+    AccountHolder &m_session;
     QString m_dataFolder;
     QString m_attachmentsFolder;
     int m_idPrec = 0;

@@ -503,9 +503,10 @@ QString generateDueOperations(Account &account, const OpenAccountFile &file, Use
            + QString(80, QLatin1Char('-')) + QLatin1Char('\n') + walker.lines;
 }
 
-DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
+DueSummary showScheduleOccurrences(AccountEdit &edit, const OpenAccountFile &file, UserPrompts &prompts,
                                    DueOccurrencesModel &listed, const Schedule &schedule, const QString &dataFolder)
 {
+    Account &account = edit.account();
     listed.clear();
     DueWalker walker(account, file, prompts, folderOrDefault(file, dataFolder));
     walker.summary.failed = !walker.collect(schedule);
@@ -513,5 +514,7 @@ DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file
     if (walker.summary.failed)
         showDueDateError(prompts);
     listed.setOccurrences(walker.listedItems);
+    if (walker.summary.inserted == 0)
+        edit.discard();
     return walker.summary;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Account.h"
+#include "AccountEdit.h"
 
 #include <QAbstractTableModel>
 #include <QDate>
@@ -129,8 +130,8 @@ QString generateDueOperations(Account &account, const OpenAccountFile &file, Use
                               const QString &dataFolder = QString());
 
 // The same walk for one schedule (the schedules page's current row), without
-// alert: inserts or lists (in `listed`) its missing occurrences (the caller
-// marks the account modified when one was inserted).
-DueSummary showScheduleOccurrences(Account &account, const OpenAccountFile &file, UserPrompts &prompts,
+// alert: inserts or lists (in `listed`) its missing occurrences; `edit` is
+// discarded when none was inserted.
+DueSummary showScheduleOccurrences(AccountEdit &edit, const OpenAccountFile &file, UserPrompts &prompts,
                                    DueOccurrencesModel &listed, const Schedule &schedule,
                                    const QString &dataFolder = QString());

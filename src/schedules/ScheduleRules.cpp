@@ -212,9 +212,10 @@ BudgetCopyResult copyScheduleToBudget(const Schedule &e, BudgetLineList &budgets
 
 // ---- Due occurrences -------------------------------------------------------------
 
-DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAccountFile &openFile,
+DueEntry EnterDueOccurrence(const DueOccurrence &o, AccountEdit &edit, const OpenAccountFile &openFile,
                             UserPrompts &prompts, const QString &dataFolder)
 {
+    Account &data = edit.account();
     const QString openAccountFile = openFile.fileName;
     DueEntry entry;
     QString valueDate = computeValueDate(o.Type, o.Date, data.Types);
@@ -257,6 +258,7 @@ DueEntry EnterDueOccurrence(const DueOccurrence &o, Account &data, const OpenAcc
     op->LinkedAccount = linkTarget;
     op->LinkId = idLien;
     entry.operation = data.appendOperation(std::move(op));
+    edit.select(entry.operation);
     return entry;
 }
 

@@ -157,8 +157,8 @@ struct DueEntry
 // the counterpart in the other file (an income there for a debit here, an
 // expense for a credit). Without a written counterpart the operation carries
 // no link. The password of the other account and what went wrong there are
-// asked and told through `prompts`.
-DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, Account &account, const OpenAccountFile &file,
+// asked and told through `prompts`. The edit selects the operation entered.
+DueEntry EnterDueOccurrence(const DueOccurrence &occurrence, AccountEdit &edit, const OpenAccountFile &file,
                             UserPrompts &prompts, const QString &dataFolder);
 
 // The warning when a counterpart could not be written and nothing was said yet.

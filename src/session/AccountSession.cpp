@@ -3,6 +3,7 @@
 
 #include "Account.h"
 #include "AccountFile.h"
+#include "BudgetTable.h"
 #include "Dates.h"
 #include "ScheduleDates.h"
 #include "UserPrompts.h"
@@ -93,6 +94,12 @@ QString AccountSession::resolveChangedOnDisk(const QString &fileName)
 }
 void AccountSession::setBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
+void AccountSession::editsClosed(const AccountChange &change)
+{
+    m_modified = true;
+    emit changed(change);
+}
+
 void AccountSession::clear()
 {
     Account &a = account();
@@ -101,6 +108,13 @@ void AccountSession::clear()
     a.clearBudgets();
     a.clearUserData();
     emit cleared();
+}
+
+void AccountSession::sharedFileRead()
+{
+    AccountChange change;
+    change.kinds = RecordChange::Lists | RecordChange::Notes;
+    emit changed(change);
 }
 
 void AccountSession::showOpenError(const QString &reason)
@@ -121,8 +135,7 @@ void AccountSession::buildBalanceAlerts(QString &text)
 {
     Account &a = account();
     const AccountDetails &u = a.User;
-    const QString statement = statementText ? statementText() : QString();
-    const Money f = a.ComputeBalances(statement).Final;
+    const Money f = a.ComputeBalances(m_statementBalance).Final;
     const auto d = Money::parse(u.AllowedOverdraft);
     const auto m = Money::parse(u.MaxAmount);
     if (!d || !m)
@@ -139,8 +152,8 @@ void AccountSession::buildBalanceAlerts(QString &text)
                      .arg(m->toFixed(), sym, (f - *m).toFixed(), sym);
         lines += QStringLiteral("\n  Puede ahorrar o invertir.\n\n");
     }
-    if (u.AlertBudget && budgetAlertText)
-        lines += budgetAlertText(u.AlertBudgetDetail);
+    if (u.AlertBudget && m_budgetPeriod)
+        lines += budgetAlertText(a, *m_budgetPeriod, u.AlertBudgetDetail, Dates::today());
     if (!u.AlertOverdraft && !u.AlertMaxAmount && !u.AlertBudget)
         text = QString();
     else
@@ -226,7 +239,7 @@ bool AccountSession::open(const QString &fileName, QString &alertText)
     if (isSamePath(fileName, m_fileName))
         m_stamp = stamp;
     emit opened(fileName);
-    setModified(false);
+    markUnchanged();
     // The counterparts of linked schedules are in the other files now: this
     // file must hold their operations at once, or every later opening would
     // insert them (and write them into the other account) again. The walk

@@ -3,12 +3,18 @@
 // The open account: the records in memory, the file they came from, the
 // password typed for it, whether it changed and the register's order. It
 // opens (reading the file, inserting the due schedules, building the alerts),
-// writes and closes the account, and tells the windows through its signals.
+// writes and closes the account. Every change of the records goes through an
+// edit taken here; when it closes the session marks the account modified and
+// tells the windows what changed, once.
+
+#include "AccountEdit.h"
+#include "AccountHolder.h"
+#include "BudgetPeriod.h"
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
+#include <optional>
 
 class Account;
 class DueOccurrencesModel;
@@ -16,7 +22,7 @@ class UserPrompts;
 struct OpenAccountFile;
 struct Operation;
 
-class AccountSession : public QObject
+class AccountSession : public QObject, public AccountHolder, private AccountEditOwner
 {
     Q_OBJECT
 
@@ -26,23 +32,30 @@ public:
     explicit AccountSession(UserPrompts &prompts, QObject *parent = nullptr);
     ~AccountSession() override;
 
-    UserPrompts &prompts() const { return m_prompts; }
+    UserPrompts &prompts() const override { return m_prompts; }
 
     // The records; they always exist (empty while no account is open).
-    Account &account() { return *m_account; }
-    const Account &account() const { return *m_account; }
+    Account &account() override { return *m_account; }
+    const Account &account() const override { return *m_account; }
+
+    // An edit of the records changing `kinds` (more may be added on the
+    // way). When the outermost edit closes, the account is marked modified
+    // and changed() tells what changed; nothing happens when it was discarded.
+    AccountEdit edit(RecordChanges kinds) { return openEdit(*m_account, kinds); }
 
     // Full path of the open account; empty when none is open.
-    QString fileName() const { return m_fileName; }
+    QString fileName() const override { return m_fileName; }
     // Another file forgets what was known of the previous one on disk.
     void setFileName(const QString &fileName);
     bool isOpen() const { return !fileName().isEmpty(); }
     // The password of the account opened last (asked again only for another one).
-    QString lastPassword() const { return m_lastPassword; }
+    QString lastPassword() const override { return m_lastPassword; }
     void setLastPassword(const QString &password) { m_lastPassword = password; }
     // Whether the open account changed since it was opened.
     bool isModified() const { return m_modified; }
-    void setModified(bool modified = true) { m_modified = modified; }
+    // The records are as their file holds them: just read, or just built for
+    // a new account about to be written. Nothing is modified.
+    void markUnchanged() { m_modified = false; }
     // The register's order (1..5, 10 none, 11 date ascending, 12 descending).
     int sortOrder() const { return m_sortOrder; }
     void setSortOrder(int order) { m_sortOrder = order; }
@@ -83,25 +96,21 @@ public:
     // the reader's fault and line) and empties the records.
     void showOpenError(const QString &reason = QString());
 
-    // What the session asks of the windows: the statement balance typed in
-    // the reconciliation window, and the budget alerts. Both optional.
-    std::function<QString()> statementText;
-    std::function<QString(bool detail)> budgetAlertText;
+    // The statement balance typed for the reconciliation (empty: none); it
+    // enters the register's balances and the alerts.
+    QString statementBalance() const { return m_statementBalance; }
+    void setStatementBalance(const QString &text) { m_statementBalance = text; }
+    // The period the budget is shown for; the budget alert is evaluated over
+    // it. No budget alert while no period was given.
+    void setBudgetPeriod(const BudgetPeriodChoice &choice) { m_budgetPeriod = choice; }
 
     // Empties the records (operations, schedules, budget lines and the
     // account's own data) and says so through cleared().
     void clear();
-
-    // Called by whoever changed the records, so that the pages refresh.
-    // The register refills (in its order again unless `resort` is false) and selects `select`.
-    void notifyOperationsChanged(const Operation *select = nullptr, bool resort = true)
-    {
-        emit operationsChanged(select, resort);
-    }
-    void notifyListsChanged() { emit listsChanged(); }
-    void notifySchedulesChanged() { emit schedulesChanged(); }
-    void notifyBudgetChanged() { emit budgetChanged(); }
-    void notifyNotesChanged() { emit notesChanged(); }
+    // The payees, types and notes of the shared file were read into the
+    // records: changed() tells the pages (lists and notes); reading modifies
+    // nothing.
+    void sharedFileRead();
 
 signals:
     // The records were emptied: before reading a file, after a failure, or
@@ -115,21 +124,17 @@ signals:
     void loaded();
     // The opening is complete (after the alerts were built).
     void opened(const QString &fileName);
-    // The operations changed; `select` is the one to show (may be null).
-    void operationsChanged(const Operation *select, bool resort);
-    // The payees, categories or types of payment changed.
-    void listsChanged();
-    // The scheduled operations changed.
-    void schedulesChanged();
-    // The budget lines changed.
-    void budgetChanged();
-    // The notes of the shared file changed.
-    void notesChanged();
+    // The records changed (the outermost edit closed): `change` says which
+    // kinds, and the operation the register shows (may be null). The account
+    // is marked modified already.
+    void changed(const AccountChange &change);
     // The open account goes on in another file (its changes were kept under
     // another name because the file had changed on disk).
     void fileNameChanged(const QString &fileName);
 
 private:
+    void editsClosed(const AccountChange &change) override;
+
     UserPrompts &m_prompts;
     std::unique_ptr<Account> m_account;
     DueOccurrencesModel *m_dueOccurrences; // child of this session
@@ -139,6 +144,8 @@ private:
     bool m_modified = false;
     int m_sortOrder = 11;
     QString m_backupFolder;
+    QString m_statementBalance;
+    std::optional<BudgetPeriodChoice> m_budgetPeriod;
 
     // What the open account's file was on disk when it was read or last
     // written here; `known` false while nothing was read or written.

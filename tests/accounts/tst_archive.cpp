@@ -1,3 +1,4 @@
+#include "RecordingEditOwner.h"
 #include "Account.h"
 #include "AccountBuilder.h"
 #include "AccountFile.h"
@@ -140,7 +141,7 @@ private slots:
         const auto writeAccount = [&](QString *error) {
             return writeFileAtomically(accountPath, buildAccountDocument(open), error);
         };
-        const ArchiveOutcome out = archiveOperations(open, r, writeAccount);
+        const ArchiveOutcome out = archiveOperations(editOf(open), r, writeAccount);
         QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(out.moved, inYear);
 
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(!ReadAll(archivePath).contains("ATTACHMENT"));
 
         // Inserted back and written: the same operations, the same balance.
-        const InsertOutcome ins = insertArchive(afterArchive, archivePath, QString());
+        const InsertOutcome ins = insertArchive(editOf(afterArchive), archivePath, QString());
         QCOMPARE(ins.status, InsertOutcome::Inserted);
         QCOMPARE(ins.inserted, inYear);
         QVERIFY(writeFileAtomically(accountPath, buildAccountDocument(afterArchive)));
@@ -185,7 +186,7 @@ private slots:
         r.startText = QStringLiteral("01/01/2024");
         r.endText = QStringLiteral("31/01/2024");
         r.archiveDateText = QStringLiteral("31/01/2024");
-        const ArchiveOutcome out = archiveOperations(a, r);
+        const ArchiveOutcome out = archiveOperations(editOf(a), r);
         QVERIFY2(out.ok, qPrintable(out.error));
         QCOMPARE(out.moved, 2);
         QCOMPARE(a.Operations.count(), 2);
@@ -204,7 +205,7 @@ private slots:
         ArchiveRequest empty = r;
         empty.saveToFile = false;
         empty.start = empty.end = QDate(2030, 1, 1);
-        const ArchiveOutcome none = archiveOperations(a, empty);
+        const ArchiveOutcome none = archiveOperations(editOf(a), empty);
         QVERIFY(none.ok);
         QCOMPARE(none.moved, 0);
         QCOMPARE(a.Operations.last()->Credit.text(), QStringLiteral("0,00"));
@@ -216,7 +217,7 @@ private slots:
         appendOperation(c, "11/01/2024").valueDate(QString()).payee("X").credit("30,00");
         ArchiveRequest d = r;
         d.saveToFile = false;
-        QVERIFY(archiveOperations(c, d).ok);
+        QVERIFY(archiveOperations(editOf(c), d).ok);
         QCOMPARE(c.Operations.count(), 1);
         QCOMPARE(c.Operations.first()->Credit.text(), QStringLiteral("-50,00"));
     }
@@ -258,7 +259,7 @@ private slots:
         const AccountWriter writer = [&](QString *error) {
             return writeFileAtomically(accountPath, buildAccountDocument(a), error);
         };
-        const ArchiveOutcome out = archiveOperations(a, r, writer);
+        const ArchiveOutcome out = archiveOperations(editOf(a), r, writer);
         if (balance.isEmpty()) {
             QVERIFY(!out.ok);
             QCOMPARE(out.error, QStringLiteral("El saldo de los registros del periodo supera el importe más alto que "
@@ -352,7 +353,7 @@ private slots:
         }
 
         const QList<QByteArray> before = operationSet(a);
-        const ArchiveOutcome out = archiveOperations(a, r, writer, progress);
+        const ArchiveOutcome out = archiveOperations(editOf(a), r, writer, progress);
         fullDisk.reset();
         QVERIFY(!out.ok);
         QVERIFY(!out.error.isEmpty());
@@ -400,7 +401,7 @@ private slots:
         Account a;
         appendOperation(a, "01/01/2024").valueDate(QString()).payee("X").debit("1,00");
         const QByteArray before = buildAccountDocument(a);
-        const InsertOutcome out = insertArchive(a, path, QString());
+        const InsertOutcome out = insertArchive(editOf(a), path, QString());
         QCOMPARE(int(out.status), status);
         QVERIFY(!out.message.isEmpty());
         if (status == InsertOutcome::Incompatible)
@@ -423,18 +424,18 @@ private slots:
         Account a;
         int asked = 0;
         const auto refuse = [&](const QString &) { ++asked; return false; };
-        QCOMPARE(insertArchive(a, path, QStringLiteral("clave"), refuse).status, InsertOutcome::WrongPassword);
+        QCOMPARE(insertArchive(editOf(a), path, QStringLiteral("clave"), refuse).status, InsertOutcome::WrongPassword);
         QCOMPARE(asked, 1);
         QCOMPARE(a.Operations.count(), 0);
         // The password of the account opened last is not asked again.
-        const InsertOutcome ok = insertArchive(a, path, QStringLiteral("Clave"), refuse);
+        const InsertOutcome ok = insertArchive(editOf(a), path, QStringLiteral("Clave"), refuse);
         QCOMPARE(ok.status, InsertOutcome::Inserted);
         QCOMPARE(asked, 1);
         QCOMPARE(ok.inserted, 1);
         QCOMPARE(a.Operations.first()->Credit.text(), QStringLiteral("12,34"));
         QVERIFY(a.Operations.first()->Attachment.isEmpty());
         // Twice: twice the operations.
-        QCOMPARE(insertArchive(a, path, QStringLiteral("Clave")).inserted, 1);
+        QCOMPARE(insertArchive(editOf(a), path, QStringLiteral("Clave")).inserted, 1);
         QCOMPARE(a.Operations.count(), 2);
     }
 
@@ -449,7 +450,7 @@ private slots:
         appendOperation(a, "20/02/2024").valueDate(QString()).payee("X").debit("5,00");
         QCOMPARE(finalBalance(a), Money::fromCents(96500));
         const QString path = dir.filePath(QStringLiteral("2023.qzf"));
-        const ArchiveOutcome archived = archiveOperations(a, year(2023, path, true));
+        const ArchiveOutcome archived = archiveOperations(editOf(a), year(2023, path, true));
         QVERIFY2(archived.ok, qPrintable(archived.error));
         QCOMPARE(a.Operations.count(), 2);
         // A balancing line of another period with the same amount stays.
@@ -458,7 +459,7 @@ private slots:
         other->Notes = QStringLiteral("Archivado (01/01/2021 - 31/12/2021)");
         QCOMPARE(finalBalance(a), Money::fromCents(193500));
 
-        const InsertOutcome out = insertArchive(a, path, QString());
+        const InsertOutcome out = insertArchive(editOf(a), path, QString());
         QCOMPARE(out.status, InsertOutcome::Inserted);
         QCOMPARE(out.inserted, 2);
         QCOMPARE(out.balancingRemoved, QStringLiteral("Archivado (01/01/2023 - 31/12/2023)"));
@@ -466,7 +467,7 @@ private slots:
         QCOMPARE(finalBalance(a), Money::fromCents(193500));
         QVERIFY(a.Operations.indexOf(other) >= 0);
         // Once more: no balancing line left for it, so none is taken.
-        const InsertOutcome again = insertArchive(a, path, QString());
+        const InsertOutcome again = insertArchive(editOf(a), path, QString());
         QVERIFY(again.balancingRemoved.isEmpty());
         QCOMPARE(a.Operations.count(), 6);
     }

@@ -2,6 +2,7 @@
 // schedules and budget lines, the rounding operation that keeps the balance
 // exact, refusals that change nothing) and the cheque-number conversion.
 
+#include "RecordingEditOwner.h"
 #include "Account.h"
 #include "AccountBuilder.h"
 #include "CurrencyConversion.h"
@@ -84,7 +85,7 @@ void TestCurrencyConversion::roundingOperation()
     for (const QString &c : credits)
         c.startsWith(u'-') ? shopPayment(a).debit(c.mid(1)) : shopPayment(a).credit(c);
     const int before = a.Operations.count();
-    const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), QStringLiteral("$"),
+    const ConversionResult r = convertAccount(editOf(a), m_prompts, rate, ConvertDirection(direction), QStringLiteral("$"),
                                               QStringLiteral("17/12/2026"), QStringLiteral("VLK Talvera"));
     QVERIFY(r.ok);
     for (int i = 0; i < before; ++i) {
@@ -131,7 +132,7 @@ void TestCurrencyConversion::splitsSchedulesBudgetsAndLimits()
     a.User.AllowedOverdraft = QStringLiteral("200,00");
     a.User.MaxAmount = QStringLiteral("0,00");
 
-    QVERIFY(convertAccount(a, m_prompts, 2.0L, ConvertDirection::Divide, QStringLiteral("F"), "17/12/2026", "VLK Talvera").ok);
+    QVERIFY(convertAccount(editOf(a), m_prompts, 2.0L, ConvertDirection::Divide, QStringLiteral("F"), "17/12/2026", "VLK Talvera").ok);
     QCOMPARE(split->Debit.text(), QStringLiteral("50,00"));
     QCOMPARE(split->Splits[0].Amount.text(), QStringLiteral("30,00"));
     QCOMPARE(split->Splits[1].Amount.text(), QStringLiteral("20,00"));
@@ -172,7 +173,7 @@ void TestCurrencyConversion::refusalsChangeNothing()
     shopPayment(a).debit(QStringLiteral("12,34"));
     auto *s = a.Schedules.append(new Schedule);
     s->Amount = QStringLiteral("50,00");
-    const ConversionResult r = convertAccount(a, m_prompts, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
+    const ConversionResult r = convertAccount(editOf(a), m_prompts, rate, ConvertDirection(direction), symbol, "17/12/2026", "VLK Talvera");
     QVERIFY(!r.ok);
     QVERIFY(!r.error.isEmpty());
     QCOMPARE(a.Operations.count(), 2);
@@ -206,7 +207,7 @@ void TestCurrencyConversion::largeAccountStaysExact()
                 shopPayment(a).debit(m.toFixed());
         }
         QCOMPARE(finalBalance(a).cents(), qint64(-659302203));
-        const ConversionResult r = convertAccount(a, m_prompts, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
+        const ConversionResult r = convertAccount(editOf(a), m_prompts, c.rate, c.direction, QStringLiteral("$"), "17/12/2026", "VLK Talvera");
         QVERIFY(r.ok);
         QCOMPARE(r.oldBalance.cents(), qint64(-659302203));
         QCOMPARE(r.expectedBalance.cents(), c.cents);
@@ -243,7 +244,7 @@ void TestCurrencyConversion::chequeNumbers()
     QFETCH(QString, after);
     Account a;
     Operation *op = &shopPayment(a).type(type).debit(QStringLiteral("1,00")).record();
-    QCOMPARE(renumberCheques(a, digits), after != type ? 1 : 0);
+    QCOMPARE(renumberCheques(editOf(a), digits), after != type ? 1 : 0);
     QCOMPARE(op->Type, after);
 }
 
@@ -253,8 +254,8 @@ void TestCurrencyConversion::chequeNumbersTwice()
     shopPayment(a).type("  123").debit("1,00");
     shopPayment(a).type("Tarjeta").debit("1,00");
     shopPayment(a).type("7").debit("1,00");
-    QCOMPARE(renumberCheques(a, 7), 2);
-    QCOMPARE(renumberCheques(a, 7), 0);
+    QCOMPARE(renumberCheques(editOf(a), 7), 2);
+    QCOMPARE(renumberCheques(editOf(a), 7), 0);
     QCOMPARE(a.Operations.at(2)->Type, QStringLiteral("Cheque 0000007"));
 }
 

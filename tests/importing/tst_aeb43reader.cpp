@@ -3,6 +3,7 @@
 // and dates of each account), and the import step: every movement lands,
 // and a statement imported twice asks first.
 
+#include "RecordingEditOwner.h"
 #include "Aeb43Reader.h"
 #include "Aeb43Import.h"
 #include "Account.h"
@@ -435,7 +436,7 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     payee->Subcategory = QStringLiteral("Super");
     account.Payees.append(std::move(payee));
     bool modified = false;
-    Aeb43ImportResult r = importAeb43Rows(account, ui, st.rows, modified);
+    Aeb43ImportResult r = importAeb43Rows(editOf(account, &modified), ui, st.rows);
     QCOMPARE(r.appended, 3);
     QCOMPARE(r.alreadyPresent, 0);
     QVERIFY(ui.boxes.isEmpty());   // nothing to ask
@@ -450,7 +451,7 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     // Again: the three match one to one; "No" leaves them out.
     modified = false;
     ui.answers = {mrNo};
-    r = importAeb43Rows(account, ui, st.rows, modified);
+    r = importAeb43Rows(editOf(account, &modified), ui, st.rows);
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastText(), QStringLiteral("3 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
     // Enter leaves them out.
@@ -465,7 +466,7 @@ void TestAeb43Reader::sameStatementTwiceAsks()
     // it, the other is new.
     account.Operations.removeAt(1);
     ui.answers = {mrNo};
-    r = importAeb43Rows(account, ui, st.rows, modified);
+    r = importAeb43Rows(editOf(account, &modified), ui, st.rows);
     QCOMPARE(r.alreadyPresent, 2);
     QCOMPARE(r.appended, 1);
     QCOMPARE(account.Operations.count(), 3);
@@ -504,12 +505,12 @@ void TestAeb43Reader::sameStatementTwiceAsks()
 
     // "Cancelar" imports nothing; "Sí" imports them all.
     ui.answers = {mrCancel};
-    r = importAeb43Rows(account, ui, st.rows, modified);
+    r = importAeb43Rows(editOf(account, &modified), ui, st.rows);
     QVERIFY(r.cancelled);
     QCOMPARE(r.appended, 0);
     QCOMPARE(account.Operations.count(), 3);
     ui.answers = {mrYes};
-    r = importAeb43Rows(account, ui, st.rows, modified);
+    r = importAeb43Rows(editOf(account, &modified), ui, st.rows);
     QCOMPARE(r.appended, 3);
     QCOMPARE(account.Operations.count(), 6);
     QVERIFY(ui.answers.isEmpty());
@@ -587,7 +588,7 @@ void TestAeb43Reader::realFiles()
     ScriptedUi ui;
     Account into;
     bool modified = false;
-    QCOMPARE(importAeb43Rows(into, ui, st.rows, modified).appended, count);
+    QCOMPARE(importAeb43Rows(editOf(into, &modified), ui, st.rows).appended, count);
     QCOMPARE(accountSum(into), sum);
     QVERIFY(ui.boxes.isEmpty());
 }
@@ -609,8 +610,8 @@ void TestAeb43Reader::realFileInTwoParts()
     ScriptedUi ui;
     Account account;
     bool modified = false;
-    QCOMPARE(importAeb43Rows(account, ui, one.rows, modified).appended, 19);
-    const Aeb43ImportResult r = importAeb43Rows(account, ui, two.rows, modified);
+    QCOMPARE(importAeb43Rows(editOf(account, &modified), ui, one.rows).appended, 19);
+    const Aeb43ImportResult r = importAeb43Rows(editOf(account, &modified), ui, two.rows);
     QCOMPARE(r.alreadyPresent, 0);
     QCOMPARE(r.appended, 3);
     QVERIFY2(ui.boxes.isEmpty(), qPrintable(ui.lastText()));
@@ -637,9 +638,9 @@ void TestAeb43Reader::realFileAgainAsks()
     bool modified = false;
     // The first part, then the whole file: the 19 already there are asked
     // about, "No" adds the 3 others.
-    QCOMPARE(importAeb43Rows(account, ui, readRealLines(all.mid(0, 39)).rows, modified).appended, 19);
+    QCOMPARE(importAeb43Rows(editOf(account, &modified), ui, readRealLines(all.mid(0, 39)).rows).appended, 19);
     ui.answers = {mrNo};
-    Aeb43ImportResult r = importAeb43Rows(account, ui, whole.rows, modified);
+    Aeb43ImportResult r = importAeb43Rows(editOf(account, &modified), ui, whole.rows);
     QCOMPARE(ui.lastText(), QStringLiteral("19 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
     QCOMPARE(r.appended, 3);
     QCOMPARE(account.Operations.count(), 22);
@@ -648,7 +649,7 @@ void TestAeb43Reader::realFileAgainAsks()
     // The whole file once more: all 22 asked about, "No" adds nothing.
     ui.answers = {mrNo};
     modified = false;
-    r = importAeb43Rows(account, ui, whole.rows, modified);
+    r = importAeb43Rows(editOf(account, &modified), ui, whole.rows);
     QCOMPARE(ui.boxes.size(), 2);
     QCOMPARE(ui.lastText(), QStringLiteral("22 movimientos parecen estar ya en la cuenta. ¿Importarlos también?"));
     QCOMPARE(r.appended, 0);
@@ -688,11 +689,11 @@ void TestAeb43Reader::conceptNumberChanged()
     ScriptedUi ui;
     Account account;
     bool modified = false;
-    QCOMPARE(importAeb43Rows(account, ui, one.rows, modified).appended, count);
+    QCOMPARE(importAeb43Rows(editOf(account, &modified), ui, one.rows).appended, count);
     QVERIFY(ui.boxes.isEmpty());
     ui.answers = {mrNo};
     modified = false;
-    const Aeb43ImportResult r = importAeb43Rows(account, ui, two.rows, modified);
+    const Aeb43ImportResult r = importAeb43Rows(editOf(account, &modified), ui, two.rows);
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.lastDefault(), int(mrNo));
     QCOMPARE(r.alreadyPresent, count);
@@ -743,7 +744,7 @@ void TestAeb43Reader::editedTextsStillMatch()
     ScriptedUi ui;
     Account account;
     bool modified = false;
-    QCOMPARE(importAeb43Rows(account, ui, st.rows, modified).appended, count);
+    QCOMPARE(importAeb43Rows(editOf(account, &modified), ui, st.rows).appended, count);
     Operation *op = account.Operations.at(row);
     if (editNotes)
         op->Notes = QStringLiteral("Comida con Juan & Ana");
@@ -752,7 +753,7 @@ void TestAeb43Reader::editedTextsStillMatch()
     // Twice: a "No" leaves the account as it was, also for the next import.
     for (int round = 0; round < 2; ++round) {
         ui.answers = {mrNo};
-        const Aeb43ImportResult r = importAeb43Rows(account, ui, st.rows, modified);
+        const Aeb43ImportResult r = importAeb43Rows(editOf(account, &modified), ui, st.rows);
         QCOMPARE(r.alreadyPresent, count);
         QCOMPARE(r.appended, 0);
         QCOMPARE(account.Operations.count(), count);
@@ -783,9 +784,9 @@ void TestAeb43Reader::identicalMovementsLeaveOneNew()
         ScriptedUi ui;
         Account account;
         bool modified = false;
-        QCOMPARE(importAeb43Rows(account, ui, part.rows, modified).appended, 21);
+        QCOMPARE(importAeb43Rows(editOf(account, &modified), ui, part.rows).appended, 21);
         ui.answers = {mrNo};
-        const Aeb43ImportResult r = importAeb43Rows(account, ui, whole.rows, modified);
+        const Aeb43ImportResult r = importAeb43Rows(editOf(account, &modified), ui, whole.rows);
         QCOMPARE(r.alreadyPresent, 21);
         QCOMPARE(r.appended, 1);
         QCOMPARE(account.Operations.count(), 22);
@@ -812,7 +813,7 @@ void TestAeb43Reader::referencesTellMovementsApart()
     ScriptedUi ui;
     Account account;
     bool modified = false;
-    QCOMPARE(importAeb43Rows(account, ui, a.rows, modified).appended, 1);
+    QCOMPARE(importAeb43Rows(editOf(account, &modified), ui, a.rows).appended, 1);
     // Both movements: the account's operation carries A's reference, so B is new.
     QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, b.rows + a.rows), (QList<bool>{false, true}));
     // No reference from the bank: the days, side and amount decide.
@@ -821,7 +822,7 @@ void TestAeb43Reader::referencesTellMovementsApart()
     // payee renamed meanwhile). A credit of that day and amount.
     const Aeb43Statement slash =
         readFirst(movementWithConcepts(QStringLiteral("N/003434152"), {QStringLiteral("REMESA")}, u'2'), 2);
-    QCOMPARE(importAeb43Rows(account, ui, slash.rows, modified).appended, 1);
+    QCOMPARE(importAeb43Rows(editOf(account, &modified), ui, slash.rows).appended, 1);
     QCOMPARE(account.Operations.at(1)->Notes, QStringLiteral("N/003434152"));
     account.Operations.at(1)->Payee = QStringLiteral("Remesa de recibos");
     QCOMPARE(aeb43RowsAlreadyInAccount(account.Operations, b.rows + slash.rows + a.rows),

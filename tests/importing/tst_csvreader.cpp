@@ -1,6 +1,7 @@
 // Delimited-text statements: splitting, the mapping, dates and amounts, the
 // ".imp" files, bad input, the real files, and importing the same rows twice.
 
+#include "RecordingEditOwner.h"
 #include "CsvReader.h"
 #include "Account.h"
 #include "Dates.h"
@@ -254,7 +255,7 @@ void TestCsvReader::sameStatementTwiceAddsNothing()
         import.compareWithAccount(account.Operations);
         import.buildFinalList();
         bool modified = false;
-        const int added = import.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified);
+        const int added = import.ImportIntoAccount(editOf(account, &modified), ImportScope::All, {}, ImportMark::None);
         QCOMPARE(added, round == 0 ? 3 : 0);   // the two equal rows are both real
         QCOMPARE(account.Operations.count(), 3);
     }

@@ -4,6 +4,7 @@
 // records 23, imports of many new payees, delimited text of millions of line
 // breaks or of too many cells, and quotes that used to be re-read.
 
+#include "RecordingEditOwner.h"
 #include "Account.h"
 #include "Aeb43Reader.h"
 #include "CsvReader.h"
@@ -223,7 +224,7 @@ void TestHostileInputs::importOfManyNewPayees()
     import.setRows(rows);
     QCOMPARE(import.buildFinalList(), 2 * kPayees);
     bool modified = false;
-    QCOMPARE(import.ImportIntoAccount(account, ImportScope::All, {}, ImportMark::None, modified), 2 * kPayees);
+    QCOMPARE(import.ImportIntoAccount(editOf(account, &modified), ImportScope::All, {}, ImportMark::None), 2 * kPayees);
     QCOMPARE(account.Payees.count(), kPayees + 1);
     QCOMPARE(account.Payees.at(0)->Name, QStringLiteral("Tercero 00007"));
     QCOMPARE(account.Payees.at(2)->Name, QStringLiteral("Tercero 00000"));

@@ -2,6 +2,7 @@
 // list, the appending of operations, the backup offer before an import and
 // the bank web import's checks.
 
+#include "RecordingEditOwner.h"
 #include "Account.h"
 #include "AccountBuilder.h"
 #include "Dates.h"
@@ -196,7 +197,7 @@ void TestImportCompare::reservedCharacters()
     imp.setRows(qifRows(qif));
     imp.compareWithAccount(m_data->Operations);
     QCOMPARE(imp.buildFinalList(), 1);
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None, m_modified), 1);
+    QCOMPARE(imp.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::All, {}, ImportMark::None), 1);
     QCOMPARE(m_data->Operations.last()->Payee, QStringLiteral("Empresa   Hijos"));
     QCOMPARE(m_data->Operations.last()->Type, QStringLiteral("Trans fer"));
 
@@ -265,7 +266,7 @@ void TestImportCompare::appendsOperations()
                                        "D17/04/2005\nT5\nPAbono\n^\n")));
     imp.compareWithAccount(m_data->Operations);
     QCOMPARE(imp.buildFinalList(), 3);
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::Reconciled, m_modified), 3);
+    QCOMPARE(imp.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::All, {}, ImportMark::Reconciled), 3);
     QCOMPARE(m_data->Operations.count(), 5);
     QVERIFY(m_modified);
 
@@ -300,7 +301,7 @@ void TestImportCompare::appendsOperations()
                                            "D20/04/2005\nT-7\nPATM\n^\n")));
     cheques.markRows({0, 1, 2}, RowState::New);
     QCOMPARE(cheques.buildFinalList(), 3);
-    QCOMPARE(cheques.ImportIntoAccount(*m_data, ImportScope::All, {}, ImportMark::None, m_modified), 3);
+    QCOMPARE(cheques.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::All, {}, ImportMark::None), 3);
     QCOMPARE(m_data->Operations.at(5)->Type, QStringLiteral("1042"));
     QCOMPARE(m_data->Types.count(), 4);
     QCOMPARE(m_data->Types.at(3)->Name, QStringLiteral("ATM"));
@@ -322,14 +323,14 @@ void TestImportCompare::appendsSelectedRows()
     imp.compareWithAccount(m_data->Operations);
     QCOMPARE(imp.buildFinalList(), 3);
     // In list order whatever the order of the selection; positions outside are ignored.
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {2, 0, 2, 9, -1}, ImportMark::Pointed, m_modified), 2);
+    QCOMPARE(imp.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::Selected, {2, 0, 2, 9, -1}, ImportMark::Pointed), 2);
     QCOMPARE(m_data->Operations.at(2)->Payee, QStringLiteral("a"));
     QCOMPARE(m_data->Operations.at(3)->Payee, QStringLiteral("c"));
     QCOMPARE(m_data->Operations.at(3)->Mark, QStringLiteral("P"));
     QCOMPARE(m_data->Operations.at(3)->Id, 3);
 
     m_modified = false;
-    QCOMPARE(imp.ImportIntoAccount(*m_data, ImportScope::Selected, {}, ImportMark::None, m_modified), 0);
+    QCOMPARE(imp.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::Selected, {}, ImportMark::None), 0);
     QVERIFY(!m_modified);
 }
 
@@ -351,7 +352,7 @@ void TestImportCompare::importTwiceAddsNothing()
     QVERIFY(first.parseFirstPage(statement));
     QCOMPARE(first.Import.countNew(), 2);
     QVERIFY(first.Import.nextFromComparison(*m_ui));
-    QCOMPARE(first.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
+    QCOMPARE(first.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::All, {}, ImportMark::None), 2);
     const int payeeName = m_data->Payees.count();
     const int types = m_data->Types.count();
     QCOMPARE(payeeName, 2);
@@ -363,7 +364,7 @@ void TestImportCompare::importTwiceAddsNothing()
     QVERIFY(second.parseFirstPage(statement));
     QCOMPARE(states(second.Import), QStringLiteral("00"));
     QVERIFY(!second.Import.nextFromComparison(*m_ui));
-    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 0);
+    QCOMPARE(second.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::All, {}, ImportMark::None), 0);
     QCOMPARE(m_data->Operations.count(), 4);
     QCOMPARE(m_data->Payees.count(), payeeName);
     QCOMPARE(m_data->Types.count(), types);
@@ -371,7 +372,7 @@ void TestImportCompare::importTwiceAddsNothing()
     // Even when appended again by hand, a cleaned name is never added twice.
     second.Import.markRows({0, 1}, RowState::New);
     second.Import.buildFinalList();
-    QCOMPARE(second.ImportIntoAccount(ImportScope::All, {}, ImportMark::None, m_modified), 2);
+    QCOMPARE(second.ImportIntoAccount(editOf(*m_data, &m_modified), ImportScope::All, {}, ImportMark::None), 2);
     QCOMPARE(m_data->Payees.count(), payeeName);
     QCOMPARE(m_data->Types.count(), types);
 }
@@ -421,7 +422,7 @@ void TestImportCompare::distinctNamesAtScale()
     QCOMPARE(imp.buildFinalList(), 99000);
 
     bool modified = false;
-    QCOMPARE(imp.ImportIntoAccount(d, ImportScope::All, {}, ImportMark::None, modified), 99000);
+    QCOMPARE(imp.ImportIntoAccount(editOf(d, &modified), ImportScope::All, {}, ImportMark::None), 99000);
     QCOMPARE(d.Operations.count(), 100000);
     QCOMPARE(d.Operations.last()->Payee, QStringLiteral("Tercero 99999"));
     QCOMPARE(d.Operations.last()->Debit.text(), QStringLiteral("300,25"));
@@ -605,7 +606,7 @@ void TestImportCompare::csvStatementRoad()
     QCOMPARE(imp.recordCountText(2, StatementImport::CountContext::finalList), QStringLiteral("2 registros"));
 
     bool modified = false;
-    QCOMPARE(imp.ImportIntoAccount(d, ImportScope::Selected, {1}, ImportMark::Pointed, modified), 1);
+    QCOMPARE(imp.ImportIntoAccount(editOf(d, &modified), ImportScope::Selected, {1}, ImportMark::Pointed), 1);
     QVERIFY(modified);
     QCOMPARE(d.Operations.count(), 2);
     const Operation *op = d.Operations.at(1);
@@ -617,7 +618,7 @@ void TestImportCompare::csvStatementRoad()
     QCOMPARE(op->MarkDate, QStringLiteral("10/05/2024"));
 
     // The other final row, with its value date and a cleaned payee.
-    QCOMPARE(imp.ImportIntoAccount(d, ImportScope::Selected, {0}, ImportMark::Reconciled, modified), 1);
+    QCOMPARE(imp.ImportIntoAccount(editOf(d, &modified), ImportScope::Selected, {0}, ImportMark::Reconciled), 1);
     QCOMPARE(d.Operations.at(2)->DateValue.text(), QStringLiteral("21/04/2005"));
     QCOMPARE(d.Operations.at(2)->Payee, QStringLiteral("Agua   Co"));
     QCOMPARE(d.Operations.at(2)->Debit.text(), QStringLiteral("12,50"));

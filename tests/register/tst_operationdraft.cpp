@@ -106,6 +106,12 @@ class TestOperationDraft : public QObject
 
     // The open account A: "Empresa" +1000,00 and "Luz" -20,00 pointed on 10/06/2024.
     OperationDraft draft() { return OperationDraft(*m_session, m_dir->path(), QString(), 7); }
+    // Saves `d` through an edit of the session's account.
+    OperationDraft::Outcome saveDraft(OperationDraft &d, const OperationDraft::Fields &f, const QString &pointingDate)
+    {
+        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        return d.save(edit, f, pointingDate);
+    }
     Operation *findOp(const QString &payee)
     {
         for (Operation *o : m_session->account().Operations)
@@ -282,7 +288,7 @@ private slots:
         d.setSplitLines(lines);
         Fields f = expense();
         edit(f);
-        const OperationDraft::Outcome out = d.save(f, QStringLiteral("15/06/2024"));
+        const OperationDraft::Outcome out = saveDraft(d, f, QStringLiteral("15/06/2024"));
 
         QCOMPARE(out.saved, saved);
         QCOMPARE(out.focus, focus);
@@ -366,7 +372,7 @@ private slots:
         f.category = kSplitCategory; // a transfer is never split: told, and the category emptied there too
         f.linkedAccount = QStringLiteral("B");
         d.setSplitLines(kLines);
-        const auto out = d.save(f, QStringLiteral("15/06/2024"));
+        const auto out = saveDraft(d, f, QStringLiteral("15/06/2024"));
         QVERIFY(out.saved);
         QCOMPARE(boxTexts(ui), QStringList({QStringLiteral("No es posible desglosar una operación relacionada con "
                                                            "otra cuenta,\neste registro se registrará sin desglose.")}));
@@ -391,7 +397,7 @@ private slots:
         f.category.clear();
         f.amount = QStringLiteral("50");
         f.date = QStringLiteral("21/06/2024");
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QVERIFY(ui.boxes.isEmpty());
         QCOMPARE(a->Debit.text(), QStringLiteral("50,00"));
         QCOMPARE(a->LinkId, id);
@@ -402,7 +408,7 @@ private slots:
         // The link taken away: unlinked here, the counterpart kept there without its link.
         QVERIFY(d.startModifying(a));
         f.linkedAccount.clear();
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QVERIFY(a->LinkedAccount.isEmpty() && a->LinkId.isEmpty());
         bOps = readOperations(m_b);
         QCOMPARE(int(bOps.size()), 2);
@@ -421,7 +427,7 @@ private slots:
         f.income = true;
         f.typeLocked = true;
         f.linkedAccount = QStringLiteral("B");
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         const auto bOps = readOperations(m_b);
         QCOMPARE(bOps[1]->Debit.text(), QStringLiteral("45,30"));
         QVERIFY(bOps[1]->Credit.isEmpty());
@@ -440,7 +446,7 @@ private slots:
         Fields f = expense();
         f.linkedAccount = QStringLiteral("B");
         ui.answers = {mrNo};
-        const auto out = d.save(f, QString());
+        const auto out = saveDraft(d, f, QString());
         QVERIFY(!out.saved);
         QCOMPARE(out.focus, Field::None);
         QCOMPARE(boxTexts(ui), QStringList({QStringLiteral("Las dos cuentas tienen monedas distintas: el importe se "
@@ -449,7 +455,7 @@ private slots:
         QCOMPARE(m_session->account().Operations.count(), 1);
         QCOMPARE(ReadAll(m_b), before);
         ui.answers = {mrYes};
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QCOMPARE(storedBalance(m_b), QStringLiteral("545,30 $"));
     }
 
@@ -462,7 +468,7 @@ private slots:
         d.startNew();
         Fields f = expense();
         f.linkedAccount = QStringLiteral("B");
-        const auto out = d.save(f, QString());
+        const auto out = saveDraft(d, f, QString());
         QVERIFY(out.saved);
         QCOMPARE(boxTexts(ui), QStringList({QStringLiteral("No se ha podido añadir el registro en la cuenta vinculada")}));
         QVERIFY(out.operation->LinkedAccount.isEmpty() && out.operation->LinkId.isEmpty());
@@ -519,7 +525,7 @@ private slots:
         } else {
             // A transfer of 45,30 written on both sides, then opened for a change.
             d.startNew();
-            const auto added = d.save(f, QString());
+            const auto added = saveDraft(d, f, QString());
             QVERIFY(added.saved);
             a = added.operation;
             id = a->LinkId;
@@ -535,16 +541,16 @@ private slots:
         OperationDraft::Outcome out;
         if (failure == QLatin1String("read-only")) {
             QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-            out = d.save(f, QString());
+            out = saveDraft(d, f, QString());
             QVERIFY(QFile::setPermissions(m_b, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         } else if (failure == QLatin1String("missing")) {
             QVERIFY(QFile::rename(m_b, m_b + QStringLiteral(".aparte")));
-            out = d.save(f, QString());
+            out = saveDraft(d, f, QString());
             QVERIFY(QFile::rename(m_b + QStringLiteral(".aparte"), m_b));
         } else {
             QVERIFY(before.size() > 256);
             FileSizeLimit limit(256);
-            out = d.save(f, QString());
+            out = saveDraft(d, f, QString());
         }
 
         QVERIFY(out.saved);
@@ -577,7 +583,7 @@ private slots:
         QVERIFY(d.startModifying(a));
         f.linkedAccount = QStringLiteral("B");
         f.amount = QStringLiteral("12");
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QCOMPARE(boxTexts(ui), QStringList());
         QCOMPARE(a->LinkId, id);
         const auto after = readOperations(m_b);
@@ -607,7 +613,7 @@ private slots:
         const QByteArray before = ReadAll(m_b);
         Fields f = expense();
         f.linkedAccount = QStringLiteral("B");
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QVERIFY(luz->LinkedAccount.isEmpty());
         QCOMPARE(ReadAll(m_b), before);
     }
@@ -630,13 +636,13 @@ private slots:
         f.amount = QStringLiteral("1000");
         f.income = true;
         // Unchanged balance and date: nothing asked.
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QVERIFY(ui.boxes.isEmpty());
         // Changed: asked; No keeps both.
         f.amount = QStringLiteral("1200");
         f.income = false;
         ui.answers = {mrNo};
-        QVERIFY(!d.save(f, QString()).saved);
+        QVERIFY(!saveDraft(d, f, QString()).saved);
         QCOMPARE(boxTexts(ui), QStringList({QStringLiteral("Atención: Modificar la operación <Creación de la cuenta> va "
                                                            "a modificar el saldo inicial\n\n¿Desea continuar?")}));
         QCOMPARE(user.OpeningBalance, QStringLiteral("1000,00"));
@@ -644,7 +650,7 @@ private slots:
         // Yes: an expense is a negative opening balance.
         ui.answers = {mrYes};
         f.date = QStringLiteral("02/06/2024");
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QCOMPARE(user.OpeningBalance, QStringLiteral("-1200,00"));
         QCOMPARE(user.CreationDate.text(), QStringLiteral("02/06/2024"));
         QCOMPARE(opening->Debit.text(), QStringLiteral("1200,00"));
@@ -660,7 +666,7 @@ private slots:
         d.startNew();
         Fields f = expense();
         f.payee = kCreationPayee;
-        QVERIFY(d.save(f, QString()).saved);
+        QVERIFY(saveDraft(d, f, QString()).saved);
         QVERIFY(ui.boxes.isEmpty());
         QCOMPARE(m_session->account().User.OpeningBalance, QStringLiteral("1000,00"));
     }
@@ -677,7 +683,7 @@ private slots:
         QCOMPARE(d.attachmentsFolder(), QDir(m_dir->path()).filePath(QStringLiteral("Adjuntos")));
         d.startNew();
         d.attachment().Choose(doc, QDateTime(QDate(2024, 6, 15), QTime(10, 30, 0, 5)));
-        const auto out = d.save(expense(), QString());
+        const auto out = saveDraft(d, expense(), QString());
         QVERIFY(out.saved);
         QCOMPARE(out.operation->Attachment, QStringLiteral("20240615103000005-factura.pdf"));
         QCOMPARE(ReadAll(QDir(d.attachmentsFolder()).filePath(out.operation->Attachment)), QByteArray("%PDF"));
@@ -685,7 +691,7 @@ private slots:
         QVERIFY(!d.startModifying(out.operation));
         QCOMPARE(d.attachment().Stored, QStringLiteral("20240615103000005-factura.pdf"));
         d.attachment().Remove();
-        QVERIFY(d.save(expense(), QString()).saved);
+        QVERIFY(saveDraft(d, expense(), QString()).saved);
         QVERIFY(out.operation->Attachment.isEmpty());
         QVERIFY(!QFileInfo::exists(QDir(d.attachmentsFolder()).filePath(QStringLiteral("20240615103000005-factura.pdf"))));
         QVERIFY(ui.boxes.isEmpty());

@@ -1,3 +1,4 @@
+#include "RecordingEditOwner.h"
 #include "Account.h"
 #include "Dates.h"
 #include "ScheduleDates.h"
@@ -27,7 +28,7 @@ QString generateDue(AccountSession &session, DueSummary *summary = nullptr)
 
 DueSummary showOccurrences(AccountSession &session, const Schedule &schedule)
 {
-    return showScheduleOccurrences(session.account(), session.openAccountFile(), session.prompts(),
+    return showScheduleOccurrences(editOf(session.account()), session.openAccountFile(), session.prompts(),
                                    *session.dueOccurrences(), schedule);
 }
 
@@ -110,7 +111,7 @@ private slots:
         QDir().mkpath(m_session->dataFolder());
         m_session->setFileName(QDir(m_session->dataFolder()).filePath("A.qzf"));
         m_session->setLastPassword(QString());
-        m_session->setModified(false);
+        m_session->markUnchanged();
     }
 
     void cleanup()
@@ -812,7 +813,7 @@ private slots:
         QCOMPARE(given.boxes[1].caption, QStringLiteral("Error"));
         QCOMPARE(given.boxes[1].text, kDueDateError);
 
-        showScheduleOccurrences(m_session->account(), m_session->openAccountFile(), given, *m_session->dueOccurrences(),
+        showScheduleOccurrences(editOf(m_session->account()), m_session->openAccountFile(), given, *m_session->dueOccurrences(),
                                 *m_data->Schedules.at(1));
         QCOMPARE(given.boxes.size(), 3);
         QCOMPARE(given.lastText(), kDueDateError);

@@ -2,6 +2,7 @@
 // fields, the presets, the budget copy, the linked-account list, the date
 // steps and the entry of a listed due occurrence.
 
+#include "RecordingEditOwner.h"
 #include "Account.h"
 #include "AccountSession.h"
 #include "AtomicFile.h"
@@ -380,7 +381,7 @@ void TestScheduleLogic::enterDueOccurrence()
     o.Subcategory = "Mensual";
     o.Note = "Hucha";
     o.LinkedAccount = "Ahorro";
-    const DueEntry entry = EnterDueOccurrence(o, session.account(), session.openAccountFile(), ui, dir.path());
+    const DueEntry entry = EnterDueOccurrence(o, editOf(session.account()), session.openAccountFile(), ui, dir.path());
     QCOMPARE(entry.Link, DueLink::Linked);
     QVERIFY(entry.operation);
     QCOMPARE(data.Operations.count(), 1);
@@ -410,7 +411,7 @@ void TestScheduleLogic::enterDueOccurrence()
     c.Type = "Ingreso";
     c.Debit.clear();
     c.Credit = "7,50";
-    const DueEntry second = EnterDueOccurrence(c, session.account(), session.openAccountFile(), ui, dir.path());
+    const DueEntry second = EnterDueOccurrence(c, editOf(session.account()), session.openAccountFile(), ui, dir.path());
     QCOMPARE(second.Link, DueLink::Linked);
     QCOMPARE(second.operation->DateValue.text(), QStringLiteral("01/06/2024"));
     QVERIFY(ReadAll(b).contains("<DEBIT>7,50</DEBIT>"));
@@ -440,7 +441,7 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
         {"Casa", DueLink::Missing}};
     for (const auto &c : cases) {
         o.LinkedAccount = QString::fromLatin1(c.linkTarget);
-        const DueEntry entry = EnterDueOccurrence(o, session.account(), session.openAccountFile(), ui, dir.path());
+        const DueEntry entry = EnterDueOccurrence(o, editOf(session.account()), session.openAccountFile(), ui, dir.path());
         QCOMPARE(entry.Link, c.link);
         QVERIFY(entry.operation->LinkedAccount.isEmpty());
         QVERIFY(entry.operation->LinkId.isEmpty());
@@ -453,7 +454,7 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     writeAccount(locked, "Clave");
     const QByteArray lockedBefore = ReadAll(locked);
     o.LinkedAccount = "Caja";
-    const DueEntry refused = EnterDueOccurrence(o, session.account(), session.openAccountFile(), ui, dir.path());
+    const DueEntry refused = EnterDueOccurrence(o, editOf(session.account()), session.openAccountFile(), ui, dir.path());
     QCOMPARE(refused.Link, DueLink::Refused);
     QVERIFY(refused.operation->LinkedAccount.isEmpty());
     QCOMPARE(ReadAll(locked), lockedBefore);
@@ -462,7 +463,7 @@ void TestScheduleLogic::enterDueOccurrenceUnlinked()
     // An account file that cannot be read: the counterpart fails, the operation stays unlinked.
     writeAll(dir.filePath("Rota.qzf"), "<VLK_KX_V5><COMPTEDATA>");
     o.LinkedAccount = "Rota";
-    const DueEntry broken = EnterDueOccurrence(o, session.account(), session.openAccountFile(), ui, dir.path());
+    const DueEntry broken = EnterDueOccurrence(o, editOf(session.account()), session.openAccountFile(), ui, dir.path());
     QVERIFY(broken.Link == DueLink::Refused || broken.Link == DueLink::Failed);
     QVERIFY(broken.operation->LinkedAccount.isEmpty());
     QVERIFY(dueLinkFailedMessage("Rota").contains("<Rota>"));

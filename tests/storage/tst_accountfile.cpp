@@ -173,7 +173,7 @@ private Q_SLOTS:
         m_session = std::make_unique<AccountSession>(*m_ui);
         m_data = &m_session->account();
         m_session->setLastPassword(QString());
-        m_session->setModified(false);
+        m_session->markUnchanged();
     }
     void cleanup()
     {
@@ -671,10 +671,10 @@ void TestAccountFile::precedentDate()
 {
     fillOpenAccount();
     const QString a = path("prec.qzf");
-    m_session->setModified(false);
+    m_session->markUnchanged();
     QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<PRECEDENT>01/02/2024</PRECEDENT>"));
-    m_session->setModified(true);
+    m_session->edit(RecordChanges()).commit();
     QVERIFY(m_session->write(a));
     QVERIFY(ReadAll(a).contains("<PRECEDENT>15/06/2024</PRECEDENT>"));
     QCOMPARE(m_data->User.LastSaved.text(), QStringLiteral("01/02/2024")); // memory unchanged

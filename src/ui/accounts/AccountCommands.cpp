@@ -142,7 +142,7 @@ void AccountCommands::newAccount()
 
     m_host.resetPeriodSelectors();
     buildNewAccount(m_session.account(), fields, m_workspace.currencySymbol);
-    m_session.setModified(false);
+    m_session.markUnchanged();
     m_session.setFileName(fields.FilePath);
     if (!m_session.save()) {
         // Said by the writer; nothing was created.

@@ -367,17 +367,27 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
         m_lastWarning.clear();
         refresh();
     });
-    connect(&m_session, &AccountSession::operationsChanged, this, [this] { refresh(); });
 
     // The lines follow the session: emptied with the records, filled once an
     // account was read and whenever they change; a file that could not be
     // read brings the period back to today.
     connect(&m_session, &AccountSession::cleared, this, [this] { clearLines(); });
     connect(&m_session, &AccountSession::loaded, this, [this] { refreshLineGrids(); });
-    connect(&m_session, &AccountSession::budgetChanged, this, [this] { refreshLineGrids(); });
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.operations())
+            refresh();
+        if (change.budget())
+            refreshLineGrids();
+    });
     connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
-    // The overrun text of the alerts.
-    m_session.budgetAlertText = [this](bool detail) { return alertText(detail); };
+    // The alerts evaluate the budget over the period the page shows.
+    const auto tellPeriod = [this] { m_session.setBudgetPeriod(periodChoice()); };
+    connect(ComboMonthBudget, &QComboBox::currentTextChanged, this, tellPeriod);
+    connect(ComboYearBudget, &QComboBox::currentTextChanged, this, tellPeriod);
+    connect(CheckBud, &QCheckBox::toggled, this, tellPeriod);
+    for (DateEdit *e : {EditD_Bud, EditDF_Bud})
+        connect(e, &QLineEdit::textChanged, this, tellPeriod);
+    tellPeriod();
     showResultTab();
     updateCommands();
 }
@@ -497,13 +507,7 @@ void BudgetPage::setSource(std::function<std::unique_ptr<OperationSource>()> sou
 
 QString BudgetPage::alertText(bool detail) const
 {
-    const BudgetPeriodChoice choice = periodChoice();
-    const BudgetPeriod period = resolveBudgetPeriod(choice, Dates::today());
-    if (!period.ok())
-        return QString();
-    const Account &a = m_session.account();
-    const BudgetEvaluation e = evaluateBudget(a.Operations, a.Budgets, period, Dates::today());
-    return budgetAlertText(e.rows, budgetAlertPeriodText(choice, period), detail);
+    return budgetAlertText(m_session.account(), periodChoice(), detail, Dates::today());
 }
 
 void BudgetPage::copyToClipboard()
@@ -597,15 +601,14 @@ void BudgetPage::clearLines()
     updateCommands();
 }
 
-void BudgetPage::linesChanged(const BudgetLine *select)
+void BudgetPage::linesChanged(AccountEdit &edit, const BudgetLine *select)
 {
-    m_session.notifyBudgetChanged();
+    edit.commit(); // the line grids refill
     if (select) {
         const int kind = select->OperationType != 0 ? 1 : 0;
         selectLine(kind, linesModel(kind)->rowOf(select));
     }
     refresh();
-    m_session.setModified(true);
     updateCommands();
 }
 
@@ -633,11 +636,12 @@ void BudgetPage::addLineThroughDialog(const QString &title, BudgetLineFields f, 
         m_session.prompts().messageDialog(kBudgetLineExists, mtInformation, mbOK);
         return;
     }
+    AccountEdit edit = m_session.edit(RecordChange::Budget);
     auto *b = new BudgetLine;
     b->OperationType = quint8(kind == 1 ? 1 : 0);
     storeBudgetLine(f, checkBudgetLineFields(f), *b);
     lines.append(b);
-    linesChanged(b);
+    linesChanged(edit, b);
 }
 
 void BudgetPage::modifyLine(int kind)
@@ -655,8 +659,9 @@ void BudgetPage::modifyLine(int kind)
         m_session.prompts().messageDialog(kBudgetLineExistsShort, mtInformation, mbOK);
         return;
     }
+    AccountEdit edit = m_session.edit(RecordChange::Budget);
     storeBudgetLine(f, checkBudgetLineFields(f), *line);
-    linesChanged(line);
+    linesChanged(edit, line);
 }
 
 void BudgetPage::deleteLine(int kind)
@@ -670,10 +675,11 @@ void BudgetPage::deleteLine(int kind)
     const int i = lines.indexOf(line);
     if (i < 0)
         return;
+    AccountEdit edit = m_session.edit(RecordChange::Budget);
     // The grid lets go of the line before it is freed.
     linesModel(kind)->clear();
     lines.removeAt(i);
-    linesChanged(nullptr);
+    linesChanged(edit, nullptr);
 }
 
 void BudgetPage::addFromOperation()
@@ -698,11 +704,12 @@ void BudgetPage::addFromOperation()
         m_session.prompts().showMessage(kBudgetLineFromOperationExists, mtError, mbOK);
         return;
     }
+    AccountEdit edit = m_session.edit(RecordChange::Budget);
     auto *b = new BudgetLine;
     b->OperationType = quint8(kind);
     storeBudgetLine(f, checkBudgetLineFields(f), *b);
     lines.append(b);
-    linesChanged(b);
+    linesChanged(edit, b);
 }
 
 void BudgetPage::showLineOperations(int kind)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class AccountEdit;
 class AccountSession;
 class OperationSource;
 class BudgetLinesModel;
@@ -117,7 +118,7 @@ private:
     // Runs the dialog on `fields` and adds the line of `kind` it gives, unless
     // the budget holds the same line already.
     void addLineThroughDialog(const QString &title, BudgetLineFields fields, int kind);
-    void linesChanged(const BudgetLine *select);
+    void linesChanged(AccountEdit &edit, const BudgetLine *select);
     void pickPeriodDate(DateEdit *edit, DateEdit *other);
     void periodListClicked();
     void otherPeriodClicked();

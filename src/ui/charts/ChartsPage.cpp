@@ -129,10 +129,12 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     // A file that could not be read brings the period back to today.
     connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
     connect(&m_session, &AccountSession::opened, this, [this] { redraw(); });
-    connect(&m_session, &AccountSession::operationsChanged, this, [this] { redraw(); });
-    connect(&m_session, &AccountSession::listsChanged, this, [this] {
-        if (m_isActive && m_isActive())
+    // Changed lists refill the categories while the page is up (and draw the chart again).
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.lists() && m_isActive && m_isActive())
             pageEntry();
+        else if (change.operations())
+            redraw();
     });
 
     new PagePrinter(this, [this] { printChart(); });

@@ -313,15 +313,13 @@ int Aeb43ImportDialog::importIntoAccount()
     m_cancelled = false;
     if (!m_statement.ok || m_statement.rows.isEmpty() || !m_session.isOpen())
         return 0;
-    bool modified = m_session.isModified();
-    const Aeb43ImportResult result = importAeb43Rows(m_session.account(), m_session.prompts(), m_statement.rows, modified);
-    m_session.setModified(modified);
+    Aeb43ImportResult result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Operations | RecordChange::Lists);
+        result = importAeb43Rows(edit, m_session.prompts(), m_statement.rows);
+    }
     m_added = result.appended;
     m_present = result.alreadyPresent;
     m_cancelled = result.cancelled;
-    if (m_added > 0) {
-        m_session.notifyOperationsChanged();
-        m_session.notifyListsChanged();
-    }
     return m_added;
 }

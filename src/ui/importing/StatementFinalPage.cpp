@@ -124,9 +124,9 @@ bool StatementFinalPage::checkImport(UserPrompts &prompts)
     return false;
 }
 
-int StatementFinalPage::importInto(Account &account, bool &modified)
+int StatementFinalPage::importInto(AccountEdit &edit)
 {
-    return m_import.ImportIntoAccount(account, scope(), selectedPositions(), mark(), modified);
+    return m_import.ImportIntoAccount(edit, scope(), selectedPositions(), mark());
 }
 
 void StatementFinalPage::selectAll()

@@ -2,6 +2,8 @@
 
 #include "StatementComparisonPage.h"
 
+class AccountEdit;
+
 class QButtonGroup;
 class QMenu;
 class RegisterNavigator;
@@ -38,7 +40,7 @@ public:
     bool checkImport(UserPrompts &prompts);
     // After OK and the backup question: appends the chosen rows with the
     // chosen mark. The number appended.
-    int importInto(Account &account, bool &modified);
+    int importInto(AccountEdit &edit);
 
     QMenu *preparedPopup();
     void selectAll();

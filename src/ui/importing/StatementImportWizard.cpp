@@ -864,14 +864,8 @@ void StatementImportWizard::buttonImportClick()
 
 int StatementImportWizard::ImportIntoAccount()
 {
-    bool modified = m_session.isModified();
-    const int added = m_finalPage->importInto(m_session.account(), modified);
-    m_session.setModified(modified);
-    if (added > 0) {
-        m_session.notifyOperationsChanged();
-        m_session.notifyListsChanged();
-    }
-    return added;
+    AccountEdit edit = m_session.edit(RecordChange::Operations | RecordChange::Lists);
+    return m_finalPage->importInto(edit);
 }
 
 ImportListView *StatementImportWizard::comparisonList() const { return m_comparePage->list(); }

@@ -173,7 +173,14 @@ void CategoryPage::addCategory()
     if (name.isEmpty())
         return;
     CategoryNode added;
-    switch (addCategoryNamed(*m_workspace.categoryTree, name, &added)) {
+    CategoryEdit result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = addCategoryNamed(*m_workspace.categoryTree, name, &added);
+        if (result == CategoryEdit::Reserved || result == CategoryEdit::Duplicate)
+            edit.discard();
+    }
+    switch (result) {
     case CategoryEdit::Reserved:
         m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
         return;
@@ -183,7 +190,6 @@ void CategoryPage::addCategory()
     default:
         break;
     }
-    m_session.setModified(true);
     selectCategory(added);
 }
 
@@ -202,8 +208,11 @@ void CategoryPage::addSubcategory()
     if (parent.Category < 0)
         return;
     CategoryNode added;
-    const CategoryEdit result = addSubCategoryNamed(*m_workspace.categoryTree, parent, name, &added);
-    m_session.setModified(true);
+    CategoryEdit result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = addSubCategoryNamed(*m_workspace.categoryTree, parent, name, &added);
+    }
     if (result == CategoryEdit::Duplicate) {
         m_session.prompts().messageDialog(duplicateSubCategoryMessage(name), mtError, mbOK);
         return;
@@ -228,11 +237,15 @@ void CategoryPage::modifyCategory()
     target.Category = m_workspace.categoryTree->rowOfUid(uid);
     if (categoryNodeText(*m_workspace.categoryTree, target) != old)
         return; // it went while the dialog was open
-    if (renameCategoryNode(*m_workspace.categoryTree, target, name) == CategoryEdit::Reserved) {
-        m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
-        return;
+    CategoryEdit result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = renameCategoryNode(*m_workspace.categoryTree, target, name);
+        if (result == CategoryEdit::Reserved)
+            edit.discard();
     }
-    m_session.setModified(true);
+    if (result == CategoryEdit::Reserved)
+        m_session.prompts().messageDialog(reservedCategoryMessage(), mtError, mbOK);
 }
 
 void CategoryPage::deleteCategory()
@@ -243,9 +256,10 @@ void CategoryPage::deleteCategory()
     const bool yes = m_session.prompts().showMessage(deleteCategoryQuestion(categoryNodeText(*m_workspace.categoryTree, node)), mtConfirmation,
                                      mbYes | mbNo, mrNo)
         == mrYes;
-    if (yes)
-        deleteCategoryNode(*m_workspace.categoryTree, node);
-    m_session.setModified(true);
+    if (!yes)
+        return;
+    AccountEdit edit = m_session.edit(RecordChange::Lists);
+    deleteCategoryNode(*m_workspace.categoryTree, node);
 }
 
 void CategoryPage::expandAll()

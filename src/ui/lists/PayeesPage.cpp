@@ -65,9 +65,10 @@ PayeesPage::PayeesPage(AccountSession &session, Workspace &workspace, std::funct
     : ListPage(session, workspace, std::move(filterShown), window)
 {
     m_model = new PayeesModel(this);
-    // Whoever changes the payees of the open account says so; the grid follows.
-    connect(&session, &AccountSession::listsChanged, this, [this] {
-        refreshGrid();
+    // The grid follows every change of the payees of the open account.
+    connect(&session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.lists())
+            refreshGrid();
     });
 }
 
@@ -166,7 +167,15 @@ void PayeesPage::addPayee()
         return;
     const PayeeFields f = form.fields();
     Payee *added = nullptr;
-    switch (AddPayee(m_session.account().Payees, f, form.amountText(), &added)) {
+    PayeeAddResult result;
+    {
+        // Closing the edit refills the grid.
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = AddPayee(edit.account().Payees, f, form.amountText(), &added);
+        if (result != PayeeAddResult::Added)
+            edit.discard();
+    }
+    switch (result) {
     case PayeeAddResult::NameMissing:
         return;
     case PayeeAddResult::Duplicate:
@@ -175,7 +184,6 @@ void PayeesPage::addPayee()
     case PayeeAddResult::Added:
         break;
     }
-    refreshGrid();
     selectPayee(added);
 }
 
@@ -193,9 +201,10 @@ void PayeesPage::modifyPayee()
     if (m_session.account().Payees.indexOf(t) < 0)
         return;
     const PayeeFields f = form.fields();
-    if (!storedPayeeName(f.Name).trimmed().isEmpty())
-        ModifyPayee(m_session.account().Payees, *t, f, form.amountText());
-    refreshGrid();
+    if (!storedPayeeName(f.Name).trimmed().isEmpty()) {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        ModifyPayee(edit.account().Payees, *t, f, form.amountText());
+    }
     selectPayee(t);
 }
 
@@ -207,8 +216,12 @@ void PayeesPage::deletePayee()
     const int row = m_grid->currentIndex().row();
     if (m_session.prompts().showMessage(deletePayeeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
-    DeletePayee(m_session.account().Payees, t);
-    refreshGrid();
+    {
+        // The grid lets go of the payee as the edit closes.
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        if (!DeletePayee(edit.account().Payees, t))
+            edit.discard();
+    }
     selectRowAfterDeletion(m_grid, row);
 }
 

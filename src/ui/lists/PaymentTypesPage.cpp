@@ -62,13 +62,14 @@ bool typeSaved(UserPrompts &prompts, PaymentTypeSave result)
 } // namespace
 
 PaymentTypesPage::PaymentTypesPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown,
-                                   std::function<bool()> editorShown, QWidget *window)
-    : ListPage(session, workspace, std::move(filterShown), window), m_editorShown(std::move(editorShown))
+                                   QWidget *window)
+    : ListPage(session, workspace, std::move(filterShown), window)
 {
     m_model = new PaymentTypesModel(this);
-    // Whoever changes the types of the open account says so; the grid follows.
-    connect(&session, &AccountSession::listsChanged, this, [this] {
-        refreshGrid();
+    // The grid follows every change of the types of the open account.
+    connect(&session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.lists())
+            refreshGrid();
     });
 }
 
@@ -164,12 +165,15 @@ void PaymentTypesPage::addPaymentType()
     if (form.exec() != QDialog::Accepted)
         return;
     PaymentType *added = nullptr;
-    if (!typeSaved(m_session.prompts(), AddType(m_session.account().Types, form.fields(), &added)))
+    PaymentTypeSave result;
+    {
+        // The grid refills and an editor open takes the new type.
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = AddType(edit, form.fields(), &added);
+    }
+    if (!typeSaved(m_session.prompts(), result))
         return;
-    refreshGrid();
     selectType(added);
-    if (m_editorShown())
-        emit typeAddedWhileEditing(added->Name);
 }
 
 void PaymentTypesPage::modifyPaymentType()
@@ -184,9 +188,15 @@ void PaymentTypesPage::modifyPaymentType()
         return;
     if (m_session.account().Types.indexOf(t) < 0)
         return;
-    if (!typeSaved(m_session.prompts(), modifyType(m_session.account().Types, *t, form.fields())))
+    PaymentTypeSave result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        result = modifyType(edit.account().Types, *t, form.fields());
+        if (result != PaymentTypeSave::Saved)
+            edit.discard();
+    }
+    if (!typeSaved(m_session.prompts(), result))
         return;
-    refreshGrid();
     selectType(t);
 }
 
@@ -198,8 +208,11 @@ void PaymentTypesPage::deletePaymentType()
     const int row = m_grid->currentIndex().row();
     if (m_session.prompts().showMessage(deleteTypeQuestion(t->Name), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
-    deleteType(m_session.account().Types, t);
-    refreshGrid();
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Lists);
+        if (!deleteType(edit.account().Types, t))
+            edit.discard();
+    }
     selectRowAfterDeletion(m_grid, row);
 }
 

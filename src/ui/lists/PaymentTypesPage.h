@@ -12,9 +12,7 @@ class PaymentTypesPage : public ListPage
 {
     Q_OBJECT
 public:
-    // `editorShown`: whether the operation editor is shown.
-    PaymentTypesPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown,
-                     std::function<bool()> editorShown, QWidget *window);
+    PaymentTypesPage(AccountSession &session, Workspace &workspace, std::function<bool()> filterShown, QWidget *window);
 
     // The types of the open account, as the grid shows them.
     PaymentTypesModel *model() const { return m_model; }
@@ -32,16 +30,10 @@ public:
     // The print command on the page: the list as the page shows it.
     void printList();
 
-signals:
-    // A type was added while the operation editor is shown: the editor refills
-    // its type list and takes the new type.
-    void typeAddedWhileEditing(const QString &typeName);
-
 private:
     // Sorts the account's list and fills the grid.
     void refreshGrid();
 
-    std::function<bool()> m_editorShown;
     PaymentTypesModel *m_model = nullptr;
     QTableView *m_grid = nullptr;
     QAction *m_addAction = nullptr;

@@ -49,12 +49,15 @@ void MainWindow::accountParametersClick()
     AccountParametersDialog dialog(parameterFieldsOf(user), file, registerModel()->rowCount(), m_workspace, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_session->setModified();
-    const ParameterChanges changes = applyParameterFields(user, dialog.fields());
-    // Inserted occurrences leave nothing to choose from on the schedules page.
-    if (m_schedulePage)
-        m_schedulePage->setDueOperationsInserted(user.ScheduleInsert);
-    m_session->notifyOperationsChanged(currentOperation());
+    ParameterChanges changes;
+    {
+        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        changes = applyParameterFields(edit.account().User, dialog.fields());
+        // Inserted occurrences leave nothing to choose from on the schedules page.
+        if (m_schedulePage)
+            m_schedulePage->setDueOperationsInserted(user.ScheduleInsert);
+        edit.select(currentOperation());
+    }
     // The lists by group show the change at once.
     if (changes.groupChanged && m_session->save())
         FillAccountList();
@@ -93,14 +96,16 @@ void MainWindow::convertCurrencyClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     Account &account = m_session->account();
-    const ConversionResult r = convertAccount(account, m_prompts, dialog.rate(), dialog.direction(), dialog.symbol(),
-                                              Dates::format(Dates::today()), kProductName);
+    ConversionResult r;
+    {
+        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        r = convertAccount(edit, m_prompts, dialog.rate(), dialog.direction(), dialog.symbol(),
+                           Dates::format(Dates::today()), kProductName);
+    }
     if (!r.ok) {
         m_prompts.showMessage(QStringLiteral("La conversión de la cuenta no puede iniciarse:\n\n") + r.error, mtError, mbOK);
         return;
     }
-    m_session->setModified();
-    m_session->notifyOperationsChanged(r.roundingOperation);
     QString done = QStringLiteral("La conversión ha terminado. El programa puede haber insertado una línea en la cuenta\n"
                                   "con el fin de corregir los errores de redondeo.\n\n");
     if (account.User.CounterValue)
@@ -120,12 +125,15 @@ void MainWindow::convertChequeNumbersClick()
         "Haga clic sobre el botón \"Aceptar\" para aplicar la conversión.");
     if (m_prompts.showMessage(question, mtConfirmation, mbOK | mbCancel, mrCancel) != mrOk)
         return;
-    const int count = renumberCheques(m_session->account(), m_workspace.options.IdPrec);
+    int count = 0;
+    {
+        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        count = renumberCheques(edit, m_workspace.options.IdPrec);
+        edit.select(currentOperation());
+    }
     if (count == 0) {
         m_prompts.showMessage(QStringLiteral("La función no ha efectuado ningún reemplazo"), mtInformation, mbOK);
         return;
     }
-    m_session->setModified();
-    m_session->notifyOperationsChanged(currentOperation());
     m_prompts.showMessage(QStringLiteral("La función ha efectuado %1 reemplazo(s)").arg(count), mtInformation, mbOK);
 }

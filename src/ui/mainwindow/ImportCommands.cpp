@@ -17,16 +17,15 @@
 
 namespace {
 
-// After an import appended operations (the import told the session, so the
-// register was re-sorted and refilled and the payee and type lists follow):
-// its count, the new current row and the account page.
+// After an import appended operations (its edit closed on the session, so the
+// account is marked modified, the register was re-sorted and refilled and the
+// payee and type lists follow): the new current row and the account page.
 void refreshAfterImport(MainWindow &w)
 {
     const int rows = w.registerModel()->rowCount();
     if (rows > 0)
         w.selectRegisterRow(registerRowAfterImport(rows, w.session().sortOrder()) - 1);
     w.registerRowClicked();
-    w.session().setModified(true);
     if (w.activePage() != MainPage::Register) {
         w.playPageSound();
         w.setActivePage(MainPage::Register);

@@ -209,7 +209,6 @@ void MainWindow::formCreate()
     }
 
     m_session = new AccountSession(m_prompts, this);
-    m_session->setModified(false);
     m_session->setLastPassword(QString());
     m_workspace.exeFolder = QCoreApplication::applicationDirPath();
     m_workspace.currencySymbol = QLocale::system().currencySymbol();
@@ -392,8 +391,7 @@ void MainWindow::readSharedFile()
     ReadSharedFile(m_prompts, m_sharedFileGuard, file, m_session->account(), *m_workspace.categoryTree);
     m_sharedFileRead = true;
     // The payee, type and note pages show what was read.
-    m_session->notifyListsChanged();
-    m_session->notifyNotesChanged();
+    m_session->sharedFileRead();
 }
 
 void MainWindow::writeSharedFile()

@@ -292,6 +292,10 @@ private:
     void buildArchiveCommands();
     void archiveOperationsClick();
     void insertArchiveClick();
+    // After operations were appended in bulk: the count, the register's row, the commands.
+    void showRegisterAfterAppend();
+    // Marks `op` (or unmarks it with empty texts), the register's rows staying where they are.
+    void setOperationMark(Operation &op, const QString &mark, const QString &markDate);
     int runQifOfxImport(ImportMode format, const QString &path);
     void buildExportCommands();
     void buildMenus();

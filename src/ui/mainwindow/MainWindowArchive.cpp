@@ -9,6 +9,7 @@
 #include "ArchiveDialog.h"
 #include "MessageBoxes.h"
 #include "RegisterModel.h"
+#include "RegisterPage.h"
 #include "StatementImport.h"
 #include "UserPrompts.h"
 
@@ -69,11 +70,12 @@ void MainWindow::archiveOperationsClick()
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(300);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    AccountEdit edit = m_session->edit(RecordChange::Operations);
     const ArchiveOutcome outcome = archiveOperations(
-        m_session->account(), request,
+        edit, request,
         [this](QString *) {
             // The register lets go of the removed operations before anything can repaint.
-            m_session->notifyOperationsChanged();
+            m_registerPage->refreshRegister(true);
             return m_session->save();
         },
         [&progress](int done, int total) {
@@ -85,17 +87,14 @@ void MainWindow::archiveOperationsClick()
     progress.reset();
     QApplication::restoreOverrideCursor();
     if (!outcome.ok) {
+        // The operations are back (the edit was discarded): the register shows them again.
+        m_registerPage->refreshRegister(true);
+        edit.commit();
         m_prompts.flagsBox(outcome.error, QStringLiteral("Archivar los registros"), MB_OK | MB_ICONWARNING);
-        m_session->notifyOperationsChanged();
         return;
     }
-    m_session->notifyOperationsChanged();
-    ShowRecordCount();
-    const int rows = registerModel()->rowCount();
-    if (rows > 0)
-        selectRegisterRow(registerRowAfterImport(rows, m_session->sortOrder()) - 1);
-    registerRowClicked();
-    m_session->setModified(true);
+    edit.commit();
+    showRegisterAfterAppend();
     if (request.saveToFile)
         FillAccountList();
 }
@@ -116,7 +115,8 @@ void MainWindow::insertArchiveClick()
         return;
     const QString path = dialog.selectedFiles().first();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const InsertOutcome outcome = insertArchive(m_session->account(), path, m_session->lastPassword(),
+    AccountEdit edit = m_session->edit(RecordChange::Operations);
+    const InsertOutcome outcome = insertArchive(edit, path, m_session->lastPassword(),
                                                 [this](const QString &password) {
                                                     QApplication::restoreOverrideCursor();
                                                     const bool ok = m_prompts.askPassword(
@@ -125,6 +125,7 @@ void MainWindow::insertArchiveClick()
                                                     return ok;
                                                 });
     QApplication::restoreOverrideCursor();
+    edit.commit();
     switch (outcome.status) {
     case InsertOutcome::Missing:
         m_prompts.showMessage(outcome.message, mtInformation, mbOK);
@@ -137,13 +138,7 @@ void MainWindow::insertArchiveClick()
     case InsertOutcome::Inserted:
         break;
     }
-    m_session->notifyOperationsChanged();
-    ShowRecordCount();
-    const int rows = registerModel()->rowCount();
-    if (rows > 0)
-        selectRegisterRow(registerRowAfterImport(rows, m_session->sortOrder()) - 1);
-    registerRowClicked();
-    m_session->setModified(true);
+    showRegisterAfterAppend();
     if (!outcome.balancingRemoved.isEmpty())
         m_prompts.showMessage(QStringLiteral("Se han reinsertado %1 operación(es). La operación de saldo que dejó el "
                                              "archivado (%2) se ha quitado de la cuenta: las operaciones reinsertadas "
@@ -151,4 +146,13 @@ void MainWindow::insertArchiveClick()
                                   .arg(outcome.inserted)
                                   .arg(outcome.balancingRemoved),
                               mtInformation, mbOK);
+}
+
+void MainWindow::showRegisterAfterAppend()
+{
+    ShowRecordCount();
+    const int rows = registerModel()->rowCount();
+    if (rows > 0)
+        selectRegisterRow(registerRowAfterImport(rows, m_session->sortOrder()) - 1);
+    registerRowClicked();
 }

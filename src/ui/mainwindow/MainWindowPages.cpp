@@ -142,8 +142,7 @@ QWidget *MainWindow::buildPayeesPage()
 
 QWidget *MainWindow::buildTypesPage()
 {
-    m_paymentTypesPage = new PaymentTypesPage(
-        *m_session, m_workspace, [this] { return FormFilterShown; }, [this] { return FormEditShown; }, this);
+    m_paymentTypesPage = new PaymentTypesPage(*m_session, m_workspace, [this] { return FormFilterShown; }, this);
     QTableView *grid = listGrid(m_paymentTypesPage->model(), "GrilleTypes");
     m_listGrids.insert(int(MainPage::PaymentTypes), grid);
     return pageFrame(QStringLiteral("Tipos de operación"), m_paymentTypesPage->buildContent(grid));

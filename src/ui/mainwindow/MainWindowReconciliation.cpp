@@ -53,10 +53,4 @@ void MainWindow::buildReconcileCommands()
     QAction *help = Action(QStringLiteral("RecordReconcileHelp"));
     help->setVisible(true);
     connect(help, &QAction::triggered, this, [this] { ShowHelp(m_prompts, HelpContext::Reconciliation); });
-
-    // While the window exists, its statement balance enters the register's balances.
-    m_session->statementText = [this] {
-        const ReconciliationWindow *f = m_reconciliationWindow;
-        return f ? f->EditBalance->text() : QString();
-    };
 }

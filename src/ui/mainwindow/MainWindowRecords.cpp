@@ -179,9 +179,8 @@ void MainWindow::deleteOperation()
         }
         {
             WaitCursor wait(m_prompts);
-            m_session->account().Operations.remove(op);
-            m_session->notifyOperationsChanged();
-            m_session->setModified();
+            AccountEdit edit = m_session->edit(RecordChange::Operations);
+            edit.account().Operations.remove(op);
         }
         const int rows = registerModel()->rowCount();
         selectRegisterRow(rows == 0 ? -1 : qMin(row, rows - 1));
@@ -199,12 +198,7 @@ void MainWindow::markOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    op->Mark = QStringLiteral("P");
-    op->MarkDate = pointingDate();
-    playDialogSound();
-    m_session->notifyOperationsChanged(op, false);
-    m_session->setModified();
-    updateActions();
+    setOperationMark(*op, QStringLiteral("P"), pointingDate());
 }
 
 void MainWindow::unmarkOperation()
@@ -215,11 +209,19 @@ void MainWindow::unmarkOperation()
         return;
     if (!confirmReconciled(m_prompts, *op, m_workspace.options.Ok_ModifAlert, changeReconciledWarning()))
         return;
-    op->Mark.clear();
-    op->MarkDate.clear();
-    playDialogSound();
-    m_session->notifyOperationsChanged(op, false);
-    m_session->setModified();
+    setOperationMark(*op, QString(), QString());
+}
+
+void MainWindow::setOperationMark(Operation &op, const QString &mark, const QString &markDate)
+{
+    {
+        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        op.Mark = mark;
+        op.MarkDate = markDate;
+        playDialogSound();
+        // The register keeps its rows where they are.
+        edit.select(&op, false);
+    }
     updateActions();
 }
 
@@ -229,14 +231,16 @@ void MainWindow::duplicateOperation()
     Operation *op = currentOperation();
     if (!op)
         return;
-    m_session->account().appendOperation(DuplicateOperation(*op));
-    m_session->notifyOperationsChanged(op);
+    {
+        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        edit.account().appendOperation(DuplicateOperation(*op));
+        edit.select(op);
+    }
     playSoundFile(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
     // The selection stays on the operation copied.
     selectOperation(op);
     ShowRecordCount();
     registerRowClicked();
-    m_session->setModified();
 }
 
 // ---- Details ----------------------------------------------------------------------------------------------------

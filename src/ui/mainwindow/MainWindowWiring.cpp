@@ -78,12 +78,6 @@ void MainWindow::wireFeatures()
         return true;
     };
 
-    // The editor taking a type added meanwhile.
-    connect(m_paymentTypesPage, &PaymentTypesPage::typeAddedWhileEditing, this, [this](const QString &name) {
-        if (OperationEditor *edit = shownOperationEditor())
-            edit->takeAddedType(name);
-    });
-
     // The editor's split command opens the split window on the amount typed.
     m_editorDialogs.split = [this](QWidget *parent, QList<SplitLine> &lines, Money total) {
         return editSplitLines(parent, m_workspace, lines, total);

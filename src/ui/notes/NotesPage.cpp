@@ -41,7 +41,10 @@
 NotesPage::NotesPage(AccountSession &session, Workspace &workspace, QWidget *window)
     : QObject(window), m_session(session), m_workspace(workspace), m_window(window), m_model(new NotesModel(this))
 {
-    connect(&m_session, &AccountSession::notesChanged, this, [this] { refreshNotesGrid(); });
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.notes())
+            refreshNotesGrid();
+    });
 }
 
 void NotesPage::refreshNotesGrid()

@@ -198,6 +198,9 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     setTabOrder(ListReconciliationErrors, ButtonSuivant);
 
     connect(ButtonPickDate, &QToolButton::clicked, this, &ReconciliationWindow::speedButton1Click);
+    // The register's balances and the alerts take the statement balance as it is typed.
+    connect(EditBalance, &QLineEdit::textChanged, &m_session, &AccountSession::setStatementBalance);
+    m_session.setStatementBalance(EditBalance->text());
     connect(EditBalance, &QLineEdit::textChanged, this, &ReconciliationWindow::statementBalanceChanged);
     connect(EditBalance, &StatementEdit::left, this, &ReconciliationWindow::statementBalanceLeft);
     connect(ButtonReconcile, &QPushButton::clicked, this, &ReconciliationWindow::reconcile);
@@ -252,7 +255,12 @@ bool ReconciliationWindow::accountOpen() const { return m_session.isOpen(); }
 
 Money ReconciliationWindow::refreshBalances(bool resort)
 {
-    m_session.notifyOperationsChanged(m_navigator.currentOperation(), resort);
+    // Nothing changed in the records: the register walks them again with the
+    // statement balance, on the same operation.
+    const Operation *current = m_navigator.currentOperation();
+    m_navigator.refreshRegister(resort);
+    m_navigator.selectOperation(current);
+    m_navigator.registerRowClicked();
     m_difference = m_navigator.lastWalk().all.Difference;
     return m_difference;
 }
@@ -325,11 +333,13 @@ void ReconciliationWindow::reconcile()
         return;
     }
     // 5. Every pointed operation is reconciled on the statement date.
-    reconcilePointed(m_session.account(), date);
-    m_session.notifyOperationsChanged(m_navigator.currentOperation());
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Operations);
+        reconcilePointed(edit, date);
+        edit.select(m_navigator.currentOperation());
+    }
     m_session.prompts().messageDialog(kDone, mtInformation, mbOK);
     emit reconciled(date);
-    m_session.setModified();
     close();
 }
 
@@ -352,14 +362,17 @@ void ReconciliationWindow::buttonSuivantClick()
         m_session.prompts().messageDialog(kAdjustmentTooLarge, mtWarning, mbOK);
         return;
     }
-    Operation *added = nullptr;
-    if (auto op = adjustmentOperation(difference, date))
-        added = m_session.account().appendOperation(std::move(op));
-    m_session.notifyOperationsChanged(added);
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Operations);
+        Operation *added = nullptr;
+        if (auto op = adjustmentOperation(difference, date))
+            added = edit.account().appendOperation(std::move(op));
+        edit.select(added);
+        if (!added)
+            edit.discard();
+    }
     m_navigator.registerRowClicked();
     setChoiceShown(false);
-    if (added)
-        m_session.setModified();
     reconcile();
 }
 

@@ -230,8 +230,10 @@ void OperationDetailsDialog::applyMarkDate()
 {
     if (!m_op)
         return;
+    AccountEdit edit = m_session.edit(RecordChange::Operations);
     m_op->MarkDate = m_markDateEdit->text();
-    m_session.setModified();
+    // The register keeps its rows where they are, on this operation.
+    edit.select(m_op, false);
 }
 
 void OperationDetailsDialog::pickMarkDate()

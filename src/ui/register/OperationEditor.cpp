@@ -245,6 +245,12 @@ OperationEditor::OperationEditor(AccountSession &session, const Workspace &works
     typeLeft();
     updateAttachmentControls();
     qApp->installEventFilter(this);
+    // A type of payment added meanwhile (the "+" beside the list, the types
+    // page) is taken at once while the editor is shown.
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (!change.addedType.isEmpty() && isVisible())
+            takeAddedType(change.addedType);
+    });
 }
 
 OperationEditor::~OperationEditor()
@@ -1010,6 +1016,7 @@ void OperationEditor::memorizePayee()
     memo.Note = m_noteEdit->text();
     if (!m_dialogs.payee(this, edited, memo) || edited.Name.trimmed().isEmpty())
         return;
+    AccountEdit edit = m_session.edit(RecordChange::Lists);
     payee->Phone = edited.Phone;
     payee->Comment = edited.Comment;
     payee->Address = edited.Address;
@@ -1033,7 +1040,6 @@ void OperationEditor::memorizePayee()
         payee->Note.clear();
         payee->AutoComplete = false;
     }
-    m_session.notifyListsChanged();
 }
 
 // ---- Linked account and mark ----------------------------------------------------------------------------------
@@ -1268,7 +1274,8 @@ bool OperationEditor::save()
     fields.date = date;
     fields.valueDate = valueDate;
     const bool adding = !isModifying();
-    const OperationDraft::Outcome out = m_draft.save(fields, m_navigator.pointingDate());
+    AccountEdit edit = m_session.edit(RecordChange::Operations);
+    const OperationDraft::Outcome out = m_draft.save(edit, fields, m_navigator.pointingDate());
     if (!out.valueDate.isEmpty())
         m_valueDateEdit->setText(out.valueDate);
     if (!out.saved) {
@@ -1281,9 +1288,8 @@ bool OperationEditor::save()
         return false;
     }
     updateAttachmentControls();
-    m_session.setModified();
     emit soundRequested(QDir(m_workspace.exeFolder).filePath(QStringLiteral("003.wav")));
-    m_session.notifyOperationsChanged(out.operation);
+    edit.commit();
     if (adding)
         clearForNextEntry();
     return true;

@@ -88,9 +88,11 @@ RegisterPage::RegisterPage(AccountSession &session, QWidget *parent) : QWidget(p
     connect(&m_session, &AccountSession::cleared, this, [this] { clear(); });
     connect(&m_session, &AccountSession::loaded, this, [this] { refreshRegister(true); });
     // The operations changed: refilled, showing the one named.
-    connect(&m_session, &AccountSession::operationsChanged, this, [this](const Operation *select, bool resort) {
-        refreshRegister(resort);
-        selectOperation(select);
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (!change.operations())
+            return;
+        refreshRegister(change.resort);
+        selectOperation(change.select);
         registerRowClicked();
     });
 }
@@ -275,7 +277,7 @@ void RegisterPage::clear()
 
 void RegisterPage::refreshRegister(bool resort)
 {
-    const QString statement = m_session.statementText ? m_session.statementText() : QString();
+    const QString statement = m_session.statementBalance();
     {
         WaitCursor wait(m_session.prompts());
         m_walk = walkRegister(m_session.account(), m_session.sortOrder(), resort, statement, m_filter);

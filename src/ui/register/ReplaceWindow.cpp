@@ -163,20 +163,27 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
     const int rows = model ? model->rowCount() : 0;
     int changed = 0;
     int firstRow = 0;
-    for (int row = qMax(1, m_replaceRow); row <= rows; ++row) {
-        Operation *op = model->operationAt(row - 1);
-        if (!op || !replaceInOperation(*op, search, replacement, field))
-            continue;
-        ++changed;
-        if (!firstRow)
-            firstRow = row;
-        if (!all)
-            break;
+    {
+        // One replacement leaves the register's rows as they are (the search
+        // goes on from the next one): the register is only repainted. All of
+        // them refill it.
+        AccountEdit edit = m_session.edit(all ? RecordChanges(RecordChange::Operations) : RecordChanges());
+        for (int row = qMax(1, m_replaceRow); row <= rows; ++row) {
+            Operation *op = model->operationAt(row - 1);
+            if (!op || !replaceInOperation(*op, search, replacement, field))
+                continue;
+            ++changed;
+            if (!firstRow)
+                firstRow = row;
+            if (!all)
+                break;
+        }
+        // Only an account that changed is marked so (its next write then dates
+        // the change).
+        if (!changed)
+            edit.discard();
+        edit.select(m_navigator.currentOperation());
     }
-    // Only an account that changed is marked so (its next write then dates
-    // the change).
-    if (changed)
-        m_session.setModified();
 
     if (!all) {
         if (!changed) {
@@ -199,7 +206,6 @@ int ReplaceWindow::searchReplace(const QString &search, const QString &typed, bo
         return 0;
     }
     m_session.prompts().showMessage(QStringLiteral("Reemplazo terminado"), mtInformation, mbOK);
-    m_session.notifyOperationsChanged(m_navigator.currentOperation());
     m_navigator.registerRowClicked();
     return changed;
 }

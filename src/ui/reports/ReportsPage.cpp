@@ -181,10 +181,12 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     // A file that could not be read brings the period back to today.
     connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
     connect(&m_session, &AccountSession::opened, this, [this] { build(); });
-    connect(&m_session, &AccountSession::operationsChanged, this, [this] { build(); });
-    connect(&m_session, &AccountSession::listsChanged, this, [this] {
-        if (m_isActive && m_isActive())
+    // Changed lists refill the categories while the page is up (and build the report again).
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.lists() && m_isActive && m_isActive())
             pageEntry();
+        else if (change.operations())
+            build();
     });
     new PagePrinter(this, [this] { printReport(); });
     clear();

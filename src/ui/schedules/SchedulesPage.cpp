@@ -447,7 +447,10 @@ SchedulesPage::SchedulesPage(AccountSession &session, Workspace &workspace, Regi
         }
         refreshScheduleGrid();
     });
-    connect(&m_session, &AccountSession::schedulesChanged, this, [this] { refreshScheduleGrid(); });
+    connect(&m_session, &AccountSession::changed, this, [this](const AccountChange &change) {
+        if (change.schedules())
+            refreshScheduleGrid();
+    });
 }
 
 void SchedulesPage::refreshScheduleGrid()
@@ -547,10 +550,17 @@ void SchedulesPage::scheduleRowClicked()
         return;
     }
     m_selectedOnlyCheck->setEnabled(true);
-    if (m_selectedOnlyCheck->isChecked()
-        && showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
-                   .inserted > 0)
-        m_session.setModified();
+    if (m_selectedOnlyCheck->isChecked())
+        showOccurrencesOf(*e);
+}
+
+void SchedulesPage::showOccurrencesOf(const Schedule &schedule)
+{
+    AccountEdit edit = m_session.edit(RecordChange::Operations);
+    // The register stays on its current operation.
+    edit.select(m_navigator.currentOperation());
+    showScheduleOccurrences(edit, m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(),
+                            schedule, m_workspace.dataFolder);
 }
 
 void SchedulesPage::showSelectedScheduleOnly()
@@ -560,9 +570,7 @@ void SchedulesPage::showSelectedScheduleOnly()
     if (!m_selectedOnlyCheck->isChecked())
         generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     else if (const Schedule *e = currentSchedule()) {
-        if (showScheduleOccurrences(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), *e, m_workspace.dataFolder)
-                .inserted > 0)
-            m_session.setModified();
+        showOccurrencesOf(*e);
     } else {
         m_session.dueOccurrences()->clear();
     }
@@ -585,20 +593,24 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
     fields.StartDate = dialog.acceptedStart();
     fields.EndDate = dialog.acceptedEnd();
     storeScheduleFields(fields, dialog.acceptedAmount(), schedule);
-    m_pending = &schedule;
-    m_session.notifySchedulesChanged();
-    m_pending = nullptr;
     DueSummary due;
-    if (dialog.updatesAccount()) {
-        WaitCursor wait(m_session.prompts());
-        // The register's current row: the last operation inserted now, else the one it was on.
-        const Operation *current = m_navigator.currentOperation();
-        generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
-        if (due.inserted > 0 && !m_session.account().Operations.isEmpty())
-            current = m_session.account().Operations.last();
-        m_session.notifyOperationsChanged(current);
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Schedules);
+        if (dialog.updatesAccount()) {
+            WaitCursor wait(m_session.prompts());
+            // The register's current row: the last operation inserted now, else the one it was on.
+            const Operation *current = m_navigator.currentOperation();
+            generateDueOperations(edit.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
+            if (due.inserted > 0 && !edit.account().Operations.isEmpty())
+                current = edit.account().Operations.last();
+            edit.also(RecordChange::Operations);
+            edit.select(current);
+        }
+        // The schedule grid selects the schedule stored when it refills.
+        m_pending = &schedule;
+        edit.commit();
+        m_pending = nullptr;
     }
-    m_session.setModified(true);
     // The counterparts of linked schedules are in the other files now: this
     // account must hold its side at once, or a crash before the next save
     // would have them inserted, and written into the other account, again.
@@ -650,18 +662,17 @@ void SchedulesPage::deleteSchedule()
         return;
     if (m_session.prompts().showMessage(deleteScheduleQuestion(e->Payee), mtConfirmation, mbYes | mbNo, mrNo) != mrYes)
         return;
-    const int i = m_session.account().Schedules.indexOf(e);
-    if (i >= 0) {
-        m_session.account().Schedules.removeAt(i);
-        m_session.notifySchedulesChanged();
-    }
+    AccountEdit edit = m_session.edit(RecordChange::Schedules);
+    const int i = edit.account().Schedules.indexOf(e);
+    if (i >= 0)
+        edit.account().Schedules.removeAt(i);
+    edit.commit();
     clearDetails();
     // The listed occurrences of the deleted schedule go; those entered stay in the register.
     if (!m_session.account().User.ScheduleInsert)
         generateDueOperations(m_session.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), nullptr, m_workspace.dataFolder);
     scheduleRowClicked();
     updateCommands();
-    m_session.setModified(true);
 }
 
 void SchedulesPage::scheduleFromOperation()
@@ -698,7 +709,14 @@ void SchedulesPage::addScheduleToBudget()
     const Schedule *e = currentSchedule();
     if (!e)
         return;
-    switch (copyScheduleToBudget(*e, m_session.account().Budgets)) {
+    BudgetCopyResult result;
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Budget);
+        result = copyScheduleToBudget(*e, edit.account().Budgets);
+        if (result != BudgetCopyResult::Added)
+            edit.discard();
+    }
+    switch (result) {
     case BudgetCopyResult::NoCategory:
         m_session.prompts().showMessage(kBudgetNoCategoryMessage, mtError, mbOK);
         return;
@@ -708,8 +726,6 @@ void SchedulesPage::addScheduleToBudget()
     case BudgetCopyResult::Added:
         break;
     }
-    m_session.notifyBudgetChanged();
-    m_session.setModified(true);
     m_session.prompts().showMessage(kBudgetAddedMessage, mtInformation, mbOK);
 }
 
@@ -723,15 +739,15 @@ void SchedulesPage::enterDueSchedule()
     if (!m_dueGrid->selectionModel()->hasSelection() || row < 0 || row >= m_session.dueOccurrences()->rowCount())
         return;
     const DueOccurrence occurrence = m_session.dueOccurrences()->occurrence(row);
-    const DueEntry entry = EnterDueOccurrence(occurrence, m_session.account(), m_session.openAccountFile(),
+    AccountEdit edit = m_session.edit(RecordChange::Operations);
+    const DueEntry entry = EnterDueOccurrence(occurrence, edit, m_session.openAccountFile(),
                                               m_session.prompts(), m_workspace.dataFolder);
     // A read-only file or a failed write has been said already; anything else is said here.
     if (entry.Link == DueLink::Failed && entry.Status != LinkStatus::ReadOnly
         && entry.Status != LinkStatus::WriteFailed)
         m_session.prompts().showMessage(dueLinkFailedMessage(occurrence.LinkedAccount), mtWarning, mbOK);
-    m_session.setModified(true);
     // The register shows the operation entered as its current row.
-    m_session.notifyOperationsChanged(entry.operation);
+    edit.commit();
     m_session.dueOccurrences()->removeOccurrence(row);
     m_dueGrid->clearSelection();
     m_dueGrid->selectionModel()->clearCurrentIndex();

@@ -62,6 +62,8 @@ signals:
 private:
     void scheduleRowClicked();
     void showSelectedScheduleOnly();
+    // Lists (or inserts, as the walk decides) the due occurrences of `schedule` alone.
+    void showOccurrencesOf(const Schedule &schedule);
     void dueRowClicked();
     void clearDetails();
     // What entering the page does: colours, column widths, the first row selected.

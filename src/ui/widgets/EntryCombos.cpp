@@ -156,9 +156,9 @@ void EntryCombos::payeeLeft(QComboBox *payeeCombo, QComboBox *catCombo, QComboBo
     if (findComboItem(payeeCombo, text) < 0) {
         AddSortedItem(payeeCombo, text);
         setComboText(payeeCombo, text);
-        addEntryPayee(*account, text);
+        AccountEdit edit = m_session->edit(RecordChange::Lists);
+        addEntryPayee(edit, text);
         account->sortPayees();
-        m_session->notifyListsChanged();
     }
     const int i = indexOfPayee(account->Payees, text);
     if (i < 0)

@@ -119,7 +119,7 @@ void addOperation(MainWindow *w, const QString &date, const QString &payee, cons
     op->Debit = debit;
     op->Credit = credit;
     w->session().account().appendOperation(std::move(op));
-    w->session().setModified(true);
+    w->session().edit(RecordChanges()).commit();
 }
 
 int comboRow(MainWindow *w, const QString &name)

@@ -399,7 +399,7 @@ private slots:
         op->Payee = QStringLiteral("Cambio sin guardar");
         op->Debit = QStringLiteral("5,00");
         w->session().account().appendOperation(std::move(op));
-        w->session().setModified(true);
+        w->session().edit(RecordChanges()).commit();
         bool stillShown = false;
         QVERIFY(withWelcome(w.get(), [&](WelcomeWindow *p) {
             QTreeWidgetItem *item = rowOf(p, caption);
@@ -501,7 +501,7 @@ private slots:
         op->Payee = QStringLiteral("Antes de salir");
         op->Debit = QStringLiteral("5,00");
         w->session().account().appendOperation(std::move(op));
-        w->session().setModified(true);
+        w->session().edit(RecordChanges()).commit();
         QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) { child<QToolButton>(p, "btnAccueilQuitter")->click(); }));
         QVERIFY(!w->isVisible());
         QVERIFY(ReadAll(dataFile("Abierta.qzf")).contains("Antes de salir"));
@@ -515,7 +515,7 @@ private slots:
         Account &a = w->session().account();
         a.Notes.append(new Note{QStringLiteral("Primera"), QString(), QString(), QString()});
         a.Notes.append(new Note{QStringLiteral("Revisión"), QStringLiteral("20/06/2024"), QStringLiteral("Texto de la revisión"), QString()});
-        w->session().notifyNotesChanged();
+        w->session().edit(RecordChange::Notes).commit();
         w->setActivePage(MainPage::Payees);
         QVERIFY(withWelcome(w.get(), [](WelcomeWindow *p) {
             QCOMPARE(child<QListWidget>(p, "ListBoxNotes")->count(), 1);

@@ -305,7 +305,7 @@ void TestBudgetPage::lineCommands()
     auto *income = static_cast<BudgetLinesModel *>(child<QTableView>(w.get(), "GrilleBudgetRevenus")->model());
     QCOMPARE(expense->rowCount(), 1);
     QVERIFY(!child<QPushButton>(w.get(), "btnBudgetDepensesModifier")->isEnabled()); // nothing selected yet
-    w->session().setModified(false);
+    w->session().markUnchanged();
 
     // Add: the checks in their order, then the duplicate test, then the line.
     QVERIFY(withDialog<BudgetLineDialog>([&] { QTest::mouseClick(child<QPushButton>(w.get(), "btnBudgetDepensesAjouter"), Qt::LeftButton); }, [&](BudgetLineDialog *d) {

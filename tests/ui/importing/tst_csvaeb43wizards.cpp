@@ -70,14 +70,14 @@ void TestCsvAeb43Wizards::init()
     m_main->workspace().options.N43c = {QStringLiteral("12=Tarjetas"), QStringLiteral("02=Ingresos")};
     QVERIFY(m_main->formShow(path));
     m_main->show();
-    m_main->session().setModified(false);
+    m_main->session().markUnchanged();
 }
 
 void TestCsvAeb43Wizards::cleanup()
 {
     StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
-        m_main->session().setModified(false);
+        m_main->session().markUnchanged();
     m_main.reset();
     m_ui.reset();
     m_folders.reset();

@@ -136,14 +136,14 @@ void TestCsvImportPages::init()
     m_main->workspace().options.ConfirmExit = false;
     QVERIFY(m_main->formShow(path));
     m_main->show();
-    m_main->session().setModified(false);
+    m_main->session().markUnchanged();
 }
 
 void TestCsvImportPages::cleanup()
 {
     StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
-        m_main->session().setModified(false);
+        m_main->session().markUnchanged();
     m_main.reset();
     m_ui.reset();
     m_folders.reset();

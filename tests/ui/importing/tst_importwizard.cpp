@@ -119,7 +119,7 @@ private:
         QVERIFY(m_main->formShow(m_account));
         m_main->show();
         QCOMPARE(m_main->registerModel()->rowCount(), 2);
-        m_main->session().setModified(false);
+        m_main->session().markUnchanged();
     }
 
     // Runs the menu command of the import with the steps given.
@@ -373,12 +373,20 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
         click(&w, "ButtonImport");
     };
     // An import that appends tells the session once; one that appends nothing does not.
-    QSignalSpy operations(&m_main->session(), &AccountSession::operationsChanged);
-    QSignalSpy lists(&m_main->session(), &AccountSession::listsChanged);
+    QSignalSpy changes(&m_main->session(), &AccountSession::changed);
+    int operations = 0;
+    int lists = 0;
+    QObject counter;
+    QObject::connect(&m_main->session(), &AccountSession::changed, &counter, [&](const AccountChange &change) {
+        operations += change.operations() ? 1 : 0;
+        lists += change.lists() ? 1 : 0;
+    });
     runCommand("ImportQIF", importAll);
     QCOMPARE(m_main->session().account().Operations.count(), 4);
-    QCOMPARE(operations.count(), 1);
-    QCOMPARE(lists.count(), 1);
+    QCOMPARE(operations, 1);
+    QCOMPARE(lists, 1);
+    // Both kinds in one change.
+    QCOMPARE(changes.count(), 1);
     // With the payee and the amount compared too, the Agua line is new
     // (12,50 against 12,5 in the account); import it as well.
     runCommand("ImportQIF", [&](StatementImportWizard &w) {
@@ -407,7 +415,7 @@ void TestImportWizard::sameStatementTwiceAddsNothing()
     });
     QCOMPARE(m_main->session().account().Operations.count(), 5);
     QCOMPARE(m_main->registerModel()->rowCount(), 5);
-    QCOMPARE(operations.count(), 2);
+    QCOMPARE(operations, 2);
     // No backup question was asked: nothing was to be imported.
     for (const auto &box : ui.boxes)
         QVERIFY(!box.text.startsWith(QStringLiteral("Antes de realizar")));

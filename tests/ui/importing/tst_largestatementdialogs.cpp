@@ -46,14 +46,14 @@ void TestLargeStatementDialogs::init()
     m_main->workspace().options.ConfirmExit = false;
     QVERIFY(m_main->formShow(path));
     m_main->show();
-    m_main->session().setModified(false);
+    m_main->session().markUnchanged();
 }
 
 void TestLargeStatementDialogs::cleanup()
 {
     StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
-        m_main->session().setModified(false);
+        m_main->session().markUnchanged();
     m_main.reset();
     m_ui.reset();
     m_folders.reset();

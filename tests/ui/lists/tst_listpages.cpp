@@ -111,7 +111,7 @@ private:
             t->Name = n;
             w->session().account().Payees.append(t);
         }
-        w->session().notifyListsChanged();
+        w->session().edit(RecordChange::Lists).commit();
         return w;
     }
 
@@ -409,7 +409,7 @@ void TestLists::categoryTreeThroughTheDialog()
     QCOMPARE(tree->name(0), QStringLiteral("Ahorro"));
     QCOMPARE(tree->name(tree->count() - 1), QStringLiteral("Vivienda"));
 
-    w->session().setModified(false);
+    w->session().markUnchanged();
     named(QStringLiteral("ocio"), QStringLiteral("Nueva categoría"));
     w->categoryPage()->addCategory();
     QCOMPARE(ui.lastText(), QStringLiteral("La categoría <Ocio> ya existe"));
@@ -638,7 +638,12 @@ void TestLists::typeAddedWhileTheEditorIsShown()
     ScriptedUi ui;
     auto w = newWindow(ui);
     QStringList told;
-    QObject::connect(w->paymentTypesPage(), &PaymentTypesPage::typeAddedWhileEditing, [&told](const QString &name) { told << name; });
+    // What an editor shown would take: the type named by the change.
+    QObject context;
+    QObject::connect(&w->session(), &AccountSession::changed, &context, [&told, &w](const AccountChange &change) {
+        if (w->FormEditShown && !change.addedType.isEmpty())
+            told << change.addedType;
+    });
     const auto addType = [&w](const QString &name) {
         whenShown<PaymentTypeDialog>([name](PaymentTypeDialog *f) {
             child<QLineEdit>(f, "EditNom")->setText(name);

@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QHash>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
@@ -52,44 +53,43 @@ class ChangeCounter
 public:
     explicit ChangeCounter(AccountSession &session)
     {
-        m_spies.emplace_back(QStringLiteral("operations"),
-                             std::make_unique<QSignalSpy>(&session, &AccountSession::operationsChanged));
-        m_spies.emplace_back(QStringLiteral("lists"), std::make_unique<QSignalSpy>(&session, &AccountSession::listsChanged));
-        m_spies.emplace_back(QStringLiteral("schedules"),
-                             std::make_unique<QSignalSpy>(&session, &AccountSession::schedulesChanged));
-        m_spies.emplace_back(QStringLiteral("budget"), std::make_unique<QSignalSpy>(&session, &AccountSession::budgetChanged));
-        m_spies.emplace_back(QStringLiteral("notes"), std::make_unique<QSignalSpy>(&session, &AccountSession::notesChanged));
+        QObject::connect(&session, &AccountSession::changed, &m_context, [this](const AccountChange &change) {
+            ++m_total;
+            for (const auto &[kind, name] : kKinds)
+                if (change.kinds.testFlag(kind))
+                    ++m_counts[name];
+        });
     }
 
-    int total() const
-    {
-        int n = 0;
-        for (const auto &spy : m_spies)
-            n += int(spy.second->count());
-        return n;
-    }
+    // How many change signals came.
+    int total() const { return m_total; }
 
+    // The kinds of records they named, in a fixed order.
     QStringList kinds() const
     {
         QStringList names;
-        for (const auto &spy : m_spies)
-            if (spy.second->count() > 0)
-                names << spy.first;
+        for (const auto &[kind, name] : kKinds)
+            if (m_counts.value(name) > 0)
+                names << name;
         return names;
     }
 
-    // "operations x2, lists x1", or "none".
+    // "1 signal: operations, lists", or "none".
     QString summary() const
     {
-        QStringList parts;
-        for (const auto &spy : m_spies)
-            if (spy.second->count() > 0)
-                parts << QStringLiteral("%1 x%2").arg(spy.first).arg(spy.second->count());
-        return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+        if (m_total == 0)
+            return QStringLiteral("none");
+        return QStringLiteral("%1 signal(s): %2").arg(m_total).arg(kinds().join(QStringLiteral(", ")));
     }
 
 private:
-    std::vector<std::pair<QString, std::unique_ptr<QSignalSpy>>> m_spies;
+    static inline const std::pair<RecordChange, QString> kKinds[] = {
+        {RecordChange::Operations, QStringLiteral("operations")}, {RecordChange::Lists, QStringLiteral("lists")},
+        {RecordChange::Schedules, QStringLiteral("schedules")},   {RecordChange::Budget, QStringLiteral("budget")},
+        {RecordChange::Notes, QStringLiteral("notes")}};
+    QObject m_context;
+    int m_total = 0;
+    QHash<QString, int> m_counts;
 };
 
 // A control of `parent` by its object name; a missing one fails the test.
@@ -176,7 +176,7 @@ struct Run
     ~Run()
     {
         if (w)
-            w->session().setModified(false);
+            w->session().markUnchanged();
     }
 
     AccountSession &session() { return w->session(); }

@@ -305,7 +305,7 @@ void TestMainWindow::closingWritesAccountSettingsAndSharedFile()
     QVERIFY(!QFileInfo::exists(shared));
     auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
-    w->session().setModified(true); // as after an edit
+    w->session().edit(RecordChanges()).commit(); // as after an edit
     QVERIFY(w->close());
     QVERIFY(w->session().fileName().isEmpty());
     QVERIFY(ReadAll(file) != before);
@@ -354,7 +354,7 @@ void TestMainWindow::closingAfterFailedWriteAsks()
     op->Payee = QStringLiteral("Cambio de la sesión");
     op->Debit = QStringLiteral("2,00");
     w->session().account().appendOperation(std::move(op));
-    w->session().setModified(true);
+    w->session().edit(RecordChanges()).commit();
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser));
     ui.boxes.clear();
     ui.answers = {mrNo};
@@ -502,7 +502,7 @@ void TestMainWindow::payeeOperationsFilterTheRegister()
     auto w = newWindow(ui);
     QVERIFY(w->formShow(file));
     w->session().account().addPayeeIfMissing(QStringLiteral("Luz"));
-    w->session().notifyListsChanged();
+    w->session().edit(RecordChange::Lists).commit();
     w->setActivePage(MainPage::Payees);
     w->payeesPage()->selectPayee(w->session().account().Payees.at(indexOfPayee(w->session().account().Payees, QStringLiteral("Luz"))));
     w->payeesPage()->showPayeeOperations();
@@ -533,19 +533,19 @@ void TestMainWindow::pagesFollowTheSession()
     schedule->StartDate = QStringLiteral("01/07/2024");
     schedule->Payee = QStringLiteral("Alquiler");
     QCOMPARE(rows("GrilleEcheancier"), 0);
-    w->session().notifySchedulesChanged();
+    w->session().edit(RecordChange::Schedules).commit();
     QCOMPARE(rows("GrilleEcheancier"), 1);
 
     auto *line = a.Budgets.append(new BudgetLine);
     line->OperationType = 1;
     line->Category = QStringLiteral("Salario");
-    w->session().notifyBudgetChanged();
+    w->session().edit(RecordChange::Budget).commit();
     QCOMPARE(rows("GrilleBudgetRevenus"), 1);
     QCOMPARE(rows("GrilleBudgetDepenses"), 0);
 
     const int notes = rows("GrilleNote");
     a.Notes.append(new Note{QStringLiteral("Seguro"), QString(), QString(), QString()});
-    w->session().notifyNotesChanged();
+    w->session().edit(RecordChange::Notes).commit();
     QCOMPARE(rows("GrilleNote"), notes + 1);
 
     // Closing the account empties the register, schedules and budget grids.

@@ -106,7 +106,7 @@ private slots:
             Account &a = first->session().account();
             a.Notes.append(new Note{QStringLiteral("Seguro"), QStringLiteral("20/06/2024"), QStringLiteral("Póliza del coche"), QString()});
             a.Notes.append(new Note{QStringLiteral("Agua"), QString(), QStringLiteral("Lectura del contador"), QString()});
-            first->session().notifyNotesChanged();
+            first->session().edit(RecordChange::Notes).commit();
         } // the shared file is written as the window goes
 
         MainWindow w(ui);
@@ -193,7 +193,7 @@ private slots:
         // A second note with a plain-text memo from an older file.
         auto *old = new Note{QStringLiteral("Antigua"), QString(), QStringLiteral("línea1\nlínea2"), QString()};
         w->session().account().Notes.append(old);
-        w->session().notifyNotesChanged();
+        w->session().edit(RecordChange::Notes).commit();
         QTableView *grid = child<QTableView>(w, "GrilleNote");
         const auto *model = static_cast<NotesModel *>(grid->model());
         int oldRow = -1, noteRow = -1;
@@ -245,7 +245,7 @@ private slots:
         auto *page = w->findChild<NotesPage *>();
         auto *n = new Note{QStringLiteral("Nota"), QString(), QString(), QString()};
         w->session().account().Notes.append(n);
-        w->session().notifyNotesChanged();
+        w->session().edit(RecordChange::Notes).commit();
         QTableView *grid = child<QTableView>(w, "GrilleNote");
         grid->setCurrentIndex(grid->model()->index(0, 0));
         // Shown and active, so that the window's shortcuts are live too.
@@ -311,7 +311,7 @@ private slots:
         writeAll(folder, "un archivo donde iría la carpeta");
         auto *n = new Note{QStringLiteral("Nota"), QString(), QStringLiteral("texto"), QString()};
         w->session().account().Notes.append(n);
-        w->session().notifyNotesChanged();
+        w->session().edit(RecordChange::Notes).commit();
         QTableView *grid = child<QTableView>(w, "GrilleNote");
         grid->setCurrentIndex(grid->model()->index(0, 0));
         page->editor()->textCursor().insertText(QStringLiteral("más "));
@@ -375,7 +375,7 @@ private slots:
         w->session().account().Notes.append(large);
         w->session().account().Notes.append(
             new Note{QStringLiteral("Larga"), QString(), QStringLiteral("20240101120000002.html"), QString()});
-        w->session().notifyNotesChanged();
+        w->session().edit(RecordChange::Notes).commit();
 
         QTableView *grid = child<QTableView>(w, "GrilleNote");
         const auto select = [page, grid](const QString &name) {

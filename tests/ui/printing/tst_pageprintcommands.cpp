@@ -135,7 +135,7 @@ std::unique_ptr<MainWindow> PagePrintCommandsTest::openWindow(ScriptedUi &ui)
     auto *type = a.Types.append(new PaymentType);
     type->Name = QStringLiteral("Transferencia");
     type->OperationType = 1;
-    w->session().notifyListsChanged();
+    w->session().edit(RecordChange::Lists).commit();
     return w;
 }
 
@@ -282,7 +282,7 @@ void PagePrintCommandsTest::noteNeedsASelection()
     note->Name = QStringLiteral("Contrato");
     note->Date = QStringLiteral("01/01/2025");
     note->Payee = QStringLiteral("Casero");
-    w->session().notifyNotesChanged();
+    w->session().edit(RecordChange::Notes).commit();
     w->setActivePage(MainPage::Notes);
     auto *grid = w->findChild<QTableView *>(QStringLiteral("GrilleNote"));
     QVERIFY(grid);

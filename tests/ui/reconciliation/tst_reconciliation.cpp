@@ -3,6 +3,7 @@
 // in the main window (the difference following the register, reconciling,
 // the adjustment, the refusals and the reset with the account).
 
+#include "RecordingEditOwner.h"
 #include "AtomicFile.h"
 #include "Settings.h"
 #include "FilterCriteria.h"
@@ -120,7 +121,7 @@ private slots:
         m_w->workspace().options.ConfirmExit = false;
         m_w->workspace().options.Ok_Wave = false;
         QVERIFY(m_w->formShow(m_file));
-        m_w->session().setModified(false);
+        m_w->session().markUnchanged();
     }
     void cleanup()
     {
@@ -180,7 +181,11 @@ private slots:
             op->MarkDate = QStringLiteral("01/01/2024");
             d.appendOperation(std::move(op));
         }
-        QCOMPARE(reconcilePointed(d, QStringLiteral("15/03/2024")), 2);
+        {
+            RecordingEditOwner owner(d);
+            AccountEdit edit = owner.edit(RecordChange::Operations);
+            QCOMPARE(reconcilePointed(edit, QStringLiteral("15/03/2024")), 2);
+        }
         QStringList after;
         for (const Operation *o : d.Operations)
             after << o->Mark + QLatin1Char('@') + o->MarkDate;

@@ -1118,7 +1118,7 @@ private slots:
         QVERIFY(t.w->currentOperation());
 
         // Details: the point date changed there is the operation's.
-        t.w->session().setModified(false);
+        t.w->session().markUnchanged();
         OperationDetailsDialog details(t.w->session(), renfe, t.w.get());
         QCOMPARE(child<QLabel>(&details, "LabelTiers")->text(), QStringLiteral("Renfe"));
         QCOMPARE(child<QLabel>(&details, "LabelDebit")->text(), QStringLiteral("30,00"));

@@ -96,8 +96,12 @@ void TestRegisterPage::followsTheSession()
     QCOMPARE(m_page->finalBalanceText(), QStringLiteral("70,00 €"));
 
     // An operation added elsewhere: the page refills and shows the one named.
-    Operation *added = addOp(a, QStringLiteral("03/03/2024"), QStringLiteral("5,50"), QString(), QStringLiteral("Eva"));
-    m_session->notifyOperationsChanged(added);
+    Operation *added = nullptr;
+    {
+        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        added = addOp(edit.account(), QStringLiteral("03/03/2024"), QStringLiteral("5,50"), QString(), QStringLiteral("Eva"));
+        edit.select(added);
+    }
     QCOMPARE(refilled.count(), 2);
     QCOMPARE(m_page->registerModel()->rowCount(), 3);
     QCOMPARE(m_page->currentOperation(), added);
@@ -185,7 +189,7 @@ void TestRegisterPage::statementDifference()
 {
     Account &a = m_session->account();
     addOp(a, QStringLiteral("01/03/2024"), QString(), QStringLiteral("80,00"), QStringLiteral("Luis"), QStringLiteral("R"));
-    m_session->statementText = [] { return QStringLiteral("50,00"); };
+    m_session->setStatementBalance(QStringLiteral("50,00"));
     QSignalSpy difference(m_page.get(), &RegisterPage::differenceChanged);
     m_page->refreshRegister(true);
     QCOMPARE(difference.count(), 1);

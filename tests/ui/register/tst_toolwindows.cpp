@@ -173,7 +173,7 @@ private Q_SLOTS:
         m_w->workspace().options.ConfirmExit = false;
         QVERIFY(m_w->formShow(file));
         QCOMPARE(m_w->registerModel()->rowCount(), 5);
-        m_w->session().setModified(false);
+        m_w->session().markUnchanged();
     }
     void cleanup()
     {
@@ -624,7 +624,7 @@ void TestToolWindows::replaceAll()
     QCOMPARE(r->replaceRow(), 1);
 
     // Nothing left to replace: said, nothing marked.
-    m_w->session().setModified(false);
+    m_w->session().markUnchanged();
     rc.replaceAll->click();
     QCOMPARE(m_ui->lastText(), QStringLiteral("Registro no encontrado"));
     QVERIFY(!m_w->session().isModified());

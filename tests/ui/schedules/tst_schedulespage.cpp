@@ -176,7 +176,7 @@ void TestSchedulePage::addThroughDialog()
     QCOMPARE(labelText(page, "lblCat"), QStringLiteral("Vivienda - Electricidad"));
     QCOMPARE(labelText(page, "lblPer"), QStringLiteral("Mensual"));
     QCOMPARE(labelText(page, "lblTipo"), QStringLiteral("Gasto"));
-    w->session().setModified(false);
+    w->session().markUnchanged();
 
     const bool shown = withDialog<ScheduleDialog>([&] { QTest::mouseClick(child<QPushButton>(page, "btnEcheancierAjouter"), Qt::LeftButton); },
                                   [&](ScheduleDialog *d) {
@@ -350,7 +350,7 @@ void TestSchedulePage::occurrencesListedAndEntered()
     QCOMPARE(due->model()->index(1, 0).data().toString(), QStringLiteral("01/06/2024"));
     QCOMPARE(due->model()->index(0, DueOccurrencesModel::ColDebit).data().toString(), QStringLiteral("40,00"));
     QVERIFY(!enter->isEnabled());
-    w->session().setModified(false);
+    w->session().markUnchanged();
 
     selectRow(due, 0);
     QVERIFY(enter->isEnabled());
@@ -562,7 +562,7 @@ void TestSchedulePage::budgetCopy()
     QVERIFY(toBudget);
 
     w->schedulesPage()->selectScheduleRow(grid->rowOf(scheduleOf(w->session().account(), "Iberdrola")));
-    w->session().setModified(false);
+    w->session().markUnchanged();
     toBudget->trigger();
     QCOMPARE(ui.boxes.last().caption, QStringLiteral("Información"));
     QCOMPARE(ui.lastText(), QStringLiteral("La operación ha sido añadida en el presupuesto."));

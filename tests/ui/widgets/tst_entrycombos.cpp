@@ -401,7 +401,7 @@ private slots:
 
     void newPayeeTellsTheSession()
     {
-        QSignalSpy lists(m_session.get(), &AccountSession::listsChanged);
+        QSignalSpy lists(m_session.get(), &AccountSession::changed);
         QComboBox payeeName;
         payeeName.setEditable(true);
         payeeName.setEditText(QStringLiteral("Zapatería"));
