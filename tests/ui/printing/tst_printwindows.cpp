@@ -20,6 +20,7 @@
 #include "RegisterPrintout.h"
 #include "ReportsPage.h"
 #include "Settings.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -502,11 +503,11 @@ void PrintWindowsTest::mainWindowCommands()
     // The reports page's "Imprimir la cuenta": its period, the register's rows not offered.
     w.setActivePage(MainPage::Reports);
     ReportsPage *reports = w.reportsPage();
-    QVERIFY(reports->printAccountButton);
-    QCOMPARE(reports->printAccountButton->text(), QStringLiteral("Imprimir la cuenta"));
-    QVERIFY(reports->moreMenu->actions().contains(reports->printAccountAction));
-    reports->period->month->setCurrentIndex(14);
-    reports->period->year->setCurrentIndex(reports->period->year->findText(QStringLiteral("2024")));
+    QVERIFY(child<QPushButton>(reports, "btnEtatsImprimerCompte"));
+    QCOMPARE(child<QPushButton>(reports, "btnEtatsImprimerCompte")->text(), QStringLiteral("Imprimir la cuenta"));
+    QVERIFY(child<QMenu>(reports, "mnupopInformes")->actions().contains(child<QAction>(reports, "dxBarButton8")));
+    child<QComboBox>(reports, "ComboMoisEtat")->setCurrentIndex(14);
+    child<QComboBox>(reports, "ComboAnneeEtat")->setCurrentIndex(child<QComboBox>(reports, "ComboAnneeEtat")->findText(QStringLiteral("2024")));
     RegisterPrintRequest asked;
     bool screenOffered = true;
     PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
@@ -515,7 +516,7 @@ void PrintWindowsTest::mainWindowCommands()
         screenOffered = dialog.CheckVue->isEnabled();
         return int(QDialog::Accepted);
     };
-    reports->printAccountButton->click();
+    child<QPushButton>(reports, "btnEtatsImprimerCompte")->click();
     QCOMPARE(dialogs, 3);
     QVERIFY(!screenOffered);
     QCOMPARE(asked.period.monthIndex, 14);
@@ -523,7 +524,7 @@ void PrintWindowsTest::mainWindowCommands()
     QVERIFY(!asked.screenEntries);
     QCOMPARE(m_jobs.size(), 2);
     QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("Hogar     -     2º Trimestre  2024")));
-    reports->printAccountAction->trigger();
+    child<QAction>(reports, "dxBarButton8")->trigger();
     QCOMPARE(dialogs, 4);
 
     // "Configurar la impresora": the page set-up of the shared printer.

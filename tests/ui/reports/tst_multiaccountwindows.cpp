@@ -15,6 +15,7 @@
 #include "MultiAccountWindows.h"
 #include "ReportsPage.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -247,7 +248,7 @@ void TestMultiAccountWindows::commandPagesAndPageChange()
     // Kept between the charts and reports pages; the reports show both accounts.
     w->setActivePage(MainPage::Reports);
     QVERIFY(multi && multi->isVisible());
-    QCOMPARE(w->reportsPage()->accountLabel->text(), QStringLiteral("Casa, Viaje"));
+    QCOMPARE(child<QLabel>(w->reportsPage(), "LabelEtatCompte")->text(), QStringLiteral("Casa, Viaje"));
     w->setActivePage(MainPage::Charts);
     QVERIFY(multi && multi->isVisible());
     // Any other page closes it, the budget page too.
@@ -263,7 +264,7 @@ void TestMultiAccountWindows::commandPagesAndPageChange()
     w->setActivePage(MainPage::Register);
     QTRY_VERIFY(!multi);
     w->setActivePage(MainPage::Reports);
-    QCOMPARE(w->reportsPage()->accountLabel->text(), QStringLiteral("Casa"));
+    QCOMPARE(child<QLabel>(w->reportsPage(), "LabelEtatCompte")->text(), QStringLiteral("Casa"));
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -276,8 +277,8 @@ void TestMultiAccountWindows::reportsMergeInDateOrder()
     w->show();
     w->setActivePage(MainPage::Reports);
     ReportsPage *reports = w->reportsPage();
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("1.200,00 \u20AC"));
-    reports->multiAction->trigger();
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("1.200,00 \u20AC"));
+    child<QAction>(reports, "ReportsMultiAccounts")->trigger();
     MultiAccountWindow *multi = w->multiAccountWindow();
     QVERIFY(multi);
     // Every account of the data folder is offered, the open one too.
@@ -292,15 +293,15 @@ void TestMultiAccountWindows::reportsMergeInDateOrder()
     for (const Operation *op : multi->selection().operations())
         merged << op->Payee + "@" + op->Date.text();
     QCOMPARE(merged, (QStringList{"Viaje@01/03/2024", "Casa@05/03/2024", "Viaje@10/03/2024", "Casa@20/03/2024"}));
-    QCOMPARE(reports->accountLabel->text(), QStringLiteral("Casa, Viaje"));
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("1.500,00 \u20AC"));
+    QCOMPARE(child<QLabel>(reports, "LabelEtatCompte")->text(), QStringLiteral("Casa, Viaje"));
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("1.500,00 \u20AC"));
 
     // On the reports page the open account may be removed: the rest is read again.
     select(multi->chosen, "Casa");
     QVERIFY(multi->removeButton->isEnabled());
     multi->removeButton->click();
     QCOMPARE(items(multi->chosen), QStringList{"Viaje"});
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("300,00 \u20AC"));
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("300,00 \u20AC"));
     select(multi->chosen, "Viaje");
     QVERIFY(!multi->removeButton->isEnabled()); // the last one stays
 
@@ -310,7 +311,7 @@ void TestMultiAccountWindows::reportsMergeInDateOrder()
     QCOMPARE(multi->selection().operations().count(), 5);
     multi->removeAllButton->click();
     QCOMPARE(items(multi->chosen), QStringList{"Casa"});
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("1.200,00 \u20AC"));
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("1.200,00 \u20AC"));
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -324,7 +325,7 @@ void TestMultiAccountWindows::damagedAndProtectedAccounts()
     auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     w->setActivePage(MainPage::Reports);
-    w->reportsPage()->multiAction->trigger();
+    child<QAction>(w->reportsPage(), "ReportsMultiAccounts")->trigger();
     MultiAccountWindow *multi = w->multiAccountWindow();
     QVERIFY(multi);
 
