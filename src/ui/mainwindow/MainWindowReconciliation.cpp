@@ -33,7 +33,7 @@ ReconciliationWindow *MainWindow::existingReconciliationWindow() const { return 
 QString MainWindow::pointingDate() const
 {
     const QString d = m_reconciliationWindow
-        ? normalizeDateEntry(m_reconciliationWindow->EditReconciliationDate->text()).text : QString();
+        ? normalizeDateEntry(m_reconciliationWindow->statementDateText()).text : QString();
     return d.isEmpty() ? Dates::format(Dates::today()) : d;
 }
 
@@ -57,6 +57,6 @@ void MainWindow::buildReconcileCommands()
     // While the window exists, its statement balance enters the register's balances.
     m_session->statementText = [this] {
         const ReconciliationWindow *f = m_reconciliationWindow;
-        return f ? f->EditBalance->text() : QString();
+        return f ? f->statementBalanceText() : QString();
     };
 }
