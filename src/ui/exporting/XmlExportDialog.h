@@ -65,23 +65,6 @@ public:
     // Called before showing by the exports that write no operations.
     void disablePeriod();
 
-    ExportPeriodBox *Period = nullptr;
-    QLineEdit *EditFile = nullptr;
-    QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
-    QCheckBox *CheckHTML = nullptr;       // write the viewer page
-    QLineEdit *EditTitre = nullptr;       // its title
-    QSpinBox *SpinLine = nullptr;         // lines per page, 0 for all
-    ColorPanel *PanelFondPage = nullptr; // page background
-    ColorPanel *PanelFondHead = nullptr; // header cells' background
-    ColorPanel *PanelFontHead = nullptr; // header cells' text
-    ColorPanel *PanelFondArray = nullptr;// table background
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;  // "&Cancelar"
-    QPushButton *ButtonHelp = nullptr;    // "A&yuda"
-
-    void buttonOkClick();
-    void buttonFileClick();
-
     // After OK: the viewer page's options as the controls hold them.
     XmlViewerOptions viewerOptions() const;
     // After OK: where the viewer page goes, or empty when none is to be
@@ -96,10 +79,26 @@ protected:
 
 private:
     void formShow();
-    void checkHTMLClick();
+    void viewerToggled();
 
     const AccountSession &m_session;
     const Workspace &m_workspace;
     QList<QWidget *> m_viewerControls;
     QString m_chosenFile;   // the file last chosen with the button (its replacement was asked then)
+    ExportPeriodBox *m_periodBox = nullptr;
+    QLineEdit *m_fileEdit = nullptr;
+    QPushButton *m_fileButton = nullptr;    // "Nombre del archivo"
+    QCheckBox *m_viewerCheck = nullptr;       // write the viewer page
+    QLineEdit *m_titleEdit = nullptr;       // its title
+    QSpinBox *m_linesSpin = nullptr;         // lines per page, 0 for all
+    ColorPanel *m_pageColorPanel = nullptr; // page background
+    ColorPanel *m_headerColorPanel = nullptr; // header cells' background
+    ColorPanel *m_headerTextColorPanel = nullptr; // header cells' text
+    ColorPanel *m_tableColorPanel = nullptr;// table background
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;  // "&Cancelar"
+    QPushButton *m_helpButton = nullptr;    // "A&yuda"
+
+    void okClicked();
+    void fileClicked();
 };

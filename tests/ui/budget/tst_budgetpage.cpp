@@ -20,6 +20,7 @@
 #include "MainWindow.h"
 #include "RegisterModel.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -297,8 +298,8 @@ void TestBudgetPage::copyToClipboard()
     const QString csv = dataFile("presupuesto.csv");
     ExportDialogs::runForTesting = [&](QDialog &d) {
         auto &dialog = static_cast<CsvExportDialog &>(d);
-        dialog.EditFile->setText(csv);
-        dialog.ButtonOk->click();
+        child<QLineEdit>(&dialog, "EditFile")->setText(csv);
+        child<QPushButton>(&dialog, "Button1")->click();
         return d.result();
     };
     page->actExportText->trigger();
