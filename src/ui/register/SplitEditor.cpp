@@ -192,7 +192,7 @@ void SplitLineDialog::comboCatClick()
 
 void SplitLineDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
 
-void SplitLineDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
+void SplitLineDialog::comboScatEnter() { m_entryCombos.fillSubcategories(ComboCat, ComboScat); }
 
 void SplitLineDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
 
@@ -213,7 +213,7 @@ void SplitLineDialog::speedB_CalcClick()
     FieldButtons::moveOnScreen(&form, frameGeometry().topLeft() + QPoint(15, 200));
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString text = form.AmountText();
+    const QString text = form.amountText();
     if (!text.isEmpty())
         EditMont->setText(text);
 }
