@@ -10,6 +10,7 @@
 #include "OperationDetailsDialog.h"
 #include "PrintJob.h"
 #include "RecordingSink.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 #include "Account.h"
@@ -141,7 +142,7 @@ void TestDialogPrintButtons::balanceWindowPrintsItsList()
         {QStringLiteral("TOTAL GENERAL en €"), QStringLiteral("1.234,56 €")},
     };
     for (const QStringList &r : rows)
-        new QTreeWidgetItem(w.list, r);
+        new QTreeWidgetItem(child<QTreeWidget>(&w, "ListViewSolde"), r);
     auto *print = w.findChild<QPushButton *>(QStringLiteral("CustomButtonPrint"));
     QVERIFY(print);
     QCOMPARE(print->text(), QStringLiteral("&Imprimir"));
