@@ -197,7 +197,7 @@ bool BudgetLineDialog::eventFilter(QObject *watched, QEvent *event)
         if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
             break;
         if (watched == ComboScat)
-            m_entryCombos.fillSubCategories(ComboCat, ComboScat);
+            m_entryCombos.fillSubcategories(ComboCat, ComboScat);
         else if (watched == ComboCat)
             m_category = ComboCat->currentText();
         break;

@@ -369,7 +369,7 @@ void ScheduleDialog::comboCatClick()
 
 void ScheduleDialog::comboCatExit() { m_entryCombos.categoryLeft(ComboCat, ComboScat); }
 
-void ScheduleDialog::comboScatEnter() { m_entryCombos.fillSubCategories(ComboCat, ComboScat); }
+void ScheduleDialog::comboScatEnter() { m_entryCombos.fillSubcategories(ComboCat, ComboScat); }
 
 void ScheduleDialog::comboScatExit() { m_entryCombos.subCategoryLeft(ComboCat, ComboScat); }
 
