@@ -65,24 +65,14 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     QGroupBox *fileBox = exportFileBox(&m_fileEdit, &m_fileButton);
     m_fileEdit->installEventFilter(this);
 
-    m_okButton = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
-    m_okButton->setDefault(true);
-    m_cancelButton = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
-    m_helpButton = exportDialogButton(QStringLiteral("A&yuda"), "Button3");
-
-    auto *content = new QVBoxLayout;
-    content->setSpacing(10);
-    content->addWidget(m_periodBox);
-    content->addWidget(options);
-    content->addWidget(fileBox);
-    layOutExportDialog(*m_workspace.prompts, this, content, {m_okButton, m_cancelButton, m_helpButton});
-    setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
+    const QList<QPushButton *> buttons = layOutPeriodFileDialog(*m_workspace.prompts, this, {m_periodBox, options, fileBox});
+    m_okButton = buttons[0];
+    m_cancelButton = buttons[1];
+    m_helpButton = buttons[2];
 
     connect(m_formatCombo, &QComboBox::currentIndexChanged, this, [this] { formatChosen(); });
     connect(m_fileButton, &QPushButton::clicked, this, [this] { fileClicked(); });
     connect(m_okButton, &QPushButton::clicked, this, [this] { okClicked(); });
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_helpButton, &QPushButton::clicked, this, [this] { ShowHelp(*m_workspace.prompts, HelpContext::Export); });
 
     formShow();
 }

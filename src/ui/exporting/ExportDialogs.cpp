@@ -303,6 +303,25 @@ void layOutExportDialog(UserPrompts &prompts, QDialog *dialog, QLayout *content,
     QObject::connect(help, &QShortcut::activated, dialog, [&prompts] { ShowHelp(prompts, HelpContext::Export); });
 }
 
+QList<QPushButton *> layOutPeriodFileDialog(UserPrompts &prompts, QDialog *dialog, const QList<QWidget *> &boxes)
+{
+    QPushButton *ok = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
+    ok->setDefault(true);
+    QPushButton *cancel = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
+    QPushButton *help = exportDialogButton(QStringLiteral("A&yuda"), "Button3");
+
+    auto *content = new QVBoxLayout;
+    content->setSpacing(10);
+    for (QWidget *box : boxes)
+        content->addWidget(box);
+    layOutExportDialog(prompts, dialog, content, {ok, cancel, help});
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(QSize(560, 0)));
+
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog, [&prompts] { ShowHelp(prompts, HelpContext::Export); });
+    return {ok, cancel, help};
+}
+
 // ---- Save dialog -----------------------------------------------------------------------------
 
 QString chooseExportFile(QWidget *parent, const ExportFileRequest &request)

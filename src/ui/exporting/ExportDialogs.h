@@ -100,6 +100,11 @@ QPushButton *exportDialogButton(const QString &caption, const char *name);
 // The picture at the left of `content`, a line, then the buttons at the right;
 // F1 opens the export help, as "A&yuda" does.
 void layOutExportDialog(UserPrompts &prompts, QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
+// The frame of the delimited-text and HTML/QIF dialogs: `boxes` one below the
+// other, then layOutExportDialog with "&Aceptar" (the default), "&Cancelar"
+// (rejects) and "A&yuda" (the export help), named "Button1".."Button3", and
+// the dialog's fixed size. Gives the three buttons in that order.
+QList<QPushButton *> layOutPeriodFileDialog(UserPrompts &prompts, QDialog *dialog, const QList<QWidget *> &boxes);
 
 // ---- Save dialog -----------------------------------------------------------------------------
 
