@@ -44,9 +44,10 @@ QString viewerPathFor(const QString &xmlPath)
 
 // ---- Colour panel --------------------------------------------------------------------------------
 
-std::function<QColor(QWidget *, const QColor &)> ColorPanel::ChooseColor;
-
-ColorPanel::ColorPanel(const QColor &color, QWidget *parent) : QFrame(parent), m_color(color)
+ColorPanel::ColorPanel(const QColor &color, QWidget *parent)
+    : QFrame(parent), m_color(color), m_chooseColor([](QWidget *parent, const QColor &initial) {
+          return QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
+      })
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
@@ -54,12 +55,13 @@ ColorPanel::ColorPanel(const QColor &color, QWidget *parent) : QFrame(parent), m
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Seleccionar un color"));
     connect(this, &ColorPanel::clicked, this, [this] {
-        const QColor chosen = ChooseColor ? ChooseColor(window(), m_color)
-                                          : QColorDialog::getColor(m_color, window(), QStringLiteral("Color"));
+        const QColor chosen = m_chooseColor(window(), m_color);
         if (chosen.isValid())
             setColor(chosen);
     });
 }
+
+void ColorPanel::setColorChooser(ColorChooser chooser) { m_chooseColor = std::move(chooser); }
 
 void ColorPanel::setColor(const QColor &color)
 {
@@ -222,6 +224,12 @@ bool XmlExportDialog::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_fileEdit && event->type() == QEvent::MouseButtonDblClick)
         fileClicked();
     return QDialog::eventFilter(watched, event);
+}
+
+void XmlExportDialog::setColorChooser(const ColorChooser &chooser)
+{
+    for (ColorPanel *panel : {m_pageColorPanel, m_headerColorPanel, m_headerTextColorPanel, m_tableColorPanel})
+        panel->setColorChooser(chooser);
 }
 
 void XmlExportDialog::disablePeriod()

@@ -18,6 +18,9 @@ class ExportPeriodBox;
 class AccountSession;
 struct Workspace;
 
+// Asks for a colour starting from `initial`: the colour chosen, or an invalid one.
+using ColorChooser = std::function<QColor(QWidget *parent, const QColor &initial)>;
+
 // A colour swatch of the XML export dialog: a click opens the colour dialog
 // on its colour; pressing the left button lowers its bevel, releasing raises it.
 class ColorPanel : public QFrame
@@ -28,8 +31,9 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    // The colour dialog (tests replace it): the colour chosen, or an invalid one.
-    static std::function<QColor(QWidget *parent, const QColor &initial)> ChooseColor;
+    // What a click opens to choose the colour (the colour dialog unless
+    // another chooser is given).
+    void setColorChooser(ColorChooser chooser);
 
 signals:
     void clicked();
@@ -42,6 +46,7 @@ protected:
 
 private:
     QColor m_color;
+    ColorChooser m_chooseColor;
 };
 
 // "Exportar la cuenta a formato XML": the period, the file, and the viewer
@@ -64,6 +69,8 @@ public:
 
     // Called before showing by the exports that write no operations.
     void disablePeriod();
+    // The colour chooser of the four colour swatches.
+    void setColorChooser(const ColorChooser &chooser);
 
     // After OK: the viewer page's options as the controls hold them.
     XmlViewerOptions viewerOptions() const;

@@ -187,7 +187,6 @@ private Q_SLOTS:
         ExportDialogs::runForTesting = nullptr;
         ExportDialogs::fileChooserForTesting = nullptr;
         ExportPeriodBox::datePickerForTesting = nullptr;
-        ColorPanel::ChooseColor = nullptr;
         m_main.reset();
         m_ui.reset();
         m_folders.reset();
@@ -510,11 +509,11 @@ void TestExportDialogs::xmlExportWithViewer()
 {
     ScriptedUi &ui = *m_ui;
     const QString target = out("export.xml");
-    ColorPanel::ChooseColor = [](QWidget *, const QColor &initial) {
-        return initial == QColor(Qt::white) ? QColor(0x12, 0x34, 0x56) : QColor();
-    };
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
+        w.setColorChooser([](QWidget *, const QColor &initial) {
+            return initial == QColor(Qt::white) ? QColor(0x12, 0x34, 0x56) : QColor();
+        });
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato XML"));
         QVERIFY(child<QCheckBox>(&w, "CheckHTML")->isChecked());
         QCOMPARE(child<QSpinBox>(&w, "SpinLine")->value(), 20);
