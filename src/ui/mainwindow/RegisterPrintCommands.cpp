@@ -31,7 +31,7 @@ void MainWindow::wireRegisterPrinting()
         if (!m_session->isOpen())
             return;
         CloseToolWindows(false);
-        printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage));
+        printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage), {}, m_registerPrintDialogs);
     };
     new PrintCommandHolder(printAccountPage, pageWidget(MainPage::Register));
 
@@ -48,7 +48,7 @@ void MainWindow::wireRegisterPrinting()
         printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage), [&choice](PrintOptionsDialog &dialog) {
             dialog.presetPeriod(choice.monthIndex, choice.year, choice.otherPeriod, choice.startText, choice.endText);
             dialog.disableScreenEntries();
-        });
+        }, m_registerPrintDialogs);
     });
 
     // "Configurar la impresora": the page set-up of the printer every print job uses.

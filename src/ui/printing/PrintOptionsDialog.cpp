@@ -36,8 +36,6 @@ QLabel *namedLabel(const QString &text, const char *name)
 }
 } // namespace
 
-std::function<int(PrintOptionsDialog &)> PrintOptionsDialog::runForTesting;
-
 PrintOptionsDialog::PrintOptionsDialog(UserPrompts &prompts, QWidget *parent) : QDialog(parent), m_prompts(prompts)
 {
     setObjectName(QStringLiteral("FormPrint"));

@@ -44,9 +44,6 @@ public:
     // Replaces this dialog's date picker (tests): gets the edit's text,
     // returns the date chosen or an empty text for a cancel.
     std::function<QString(const QString &)> datePickerForTesting;
-    // How the register's print command shows the dialog: exec() unless a test
-    // drives it (and resets this to null after).
-    static std::function<int(PrintOptionsDialog &)> runForTesting;
 
 protected:
     void showEvent(QShowEvent *event) override;

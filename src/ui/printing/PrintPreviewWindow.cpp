@@ -138,8 +138,6 @@ double PrintPreviewWindow::zoomFactor(const QString &entry)
     return ok && percent > 0 ? percent / 100.0 : 1.0;
 }
 
-std::function<int(PrintPreviewWindow &)> PrintPreviewWindow::runForTesting;
-
 PrintPreviewWindow::PrintPreviewWindow(UserPrompts &prompts, const printing::Printout &printout, Settings *settings,
                                        QWidget *parent)
     : QDialog(parent), m_prompts(prompts), m_printout(printout), m_settings(settings)

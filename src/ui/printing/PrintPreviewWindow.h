@@ -32,10 +32,6 @@ public:
     // `prompts` carry the messages of the print commands.
     PrintPreviewWindow(UserPrompts &prompts, const printing::Printout &printout, Settings *settings, QWidget *parent = nullptr);
 
-    // How the register's print options show the preview: exec() unless a test
-    // drives it (and resets this to null after).
-    static std::function<int(PrintPreviewWindow &)> runForTesting;
-
     static constexpr int kDefaultZoom = 14;   // "100 %"
     static QStringList zoomEntries();
     // The zoom factor of an entry's text ("75 %" gives 0.75); 1 for none.

@@ -99,8 +99,6 @@ private slots:
     {
         PrintJob::runForTesting = nullptr;
         PrintJob::pageSetupForTesting = nullptr;
-        PrintOptionsDialog::runForTesting = nullptr;
-        PrintPreviewWindow::runForTesting = nullptr;
         Dates::setTodayForTesting(QDate());
         m_folders.reset();
     }
@@ -455,7 +453,9 @@ void PrintWindowsTest::mainWindowCommands()
     QVERIFY(w.registerPopup()->actions().contains(w.Action(QStringLiteral("RecordPrint"))));
     // No account: the register page prints nothing.
     int dialogs = 0;
-    PrintOptionsDialog::runForTesting = [&dialogs](PrintOptionsDialog &) { ++dialogs; return int(QDialog::Rejected); };
+    RegisterPrintDialogs runners;
+    runners.runOptions = [&dialogs](PrintOptionsDialog &) { ++dialogs; return int(QDialog::Rejected); };
+    w.setRegisterPrintDialogs(runners);
     w.setActivePage(MainPage::Register);
     w.printActivePage();
     QCOMPARE(dialogs, 0);
@@ -464,13 +464,14 @@ void PrintWindowsTest::mainWindowCommands()
     w.setActivePage(MainPage::Register);
     // Ctrl+I on the account page: the options, then the printout they choose.
     PrintOptionsDialog *shown = nullptr;
-    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
+    runners.runOptions = [&](PrintOptionsDialog &dialog) {
         shown = &dialog;
         ++dialogs;
         child<QButtonGroup>(&dialog, "LayoutGroup")->button(0)->click();
         child<QComboBox>(&dialog, "ComboMois")->setCurrentIndex(0);
         return int(QDialog::Accepted);
     };
+    w.setRegisterPrintDialogs(runners);
     w.Action(QStringLiteral("FilePrint"))->trigger();
     QCOMPARE(dialogs, 1);
     QVERIFY(shown);
@@ -483,17 +484,19 @@ void PrintWindowsTest::mainWindowCommands()
     // The pop-up's entry does the same; "Vista previa" shows the same pages, the options staying open.
     int previews = 0;
     QString previewStatus;
-    PrintPreviewWindow::runForTesting = [&](PrintPreviewWindow &preview) {
+    runners.runPreview = [&](PrintPreviewWindow &preview) {
         ++previews;
         previewStatus = child<QLabel>(&preview, "StatusPanel0")->text();
         return int(QDialog::Rejected);
     };
-    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
+    w.setRegisterPrintDialogs(runners);
+    runners.runOptions = [&](PrintOptionsDialog &dialog) {
         ++dialogs;
         child<QComboBox>(&dialog, "ComboMois")->setCurrentIndex(0);
         child<QPushButton>(&dialog, "ButtonApercu")->click();
         return int(QDialog::Rejected);
     };
+    w.setRegisterPrintDialogs(runners);
     w.Action(QStringLiteral("RecordPrint"))->trigger();
     QCOMPARE(dialogs, 2);
     QCOMPARE(previews, 1);
@@ -511,12 +514,13 @@ void PrintWindowsTest::mainWindowCommands()
     child<QComboBox>(reports, "ComboAnneeEtat")->setCurrentIndex(child<QComboBox>(reports, "ComboAnneeEtat")->findText(QStringLiteral("2024")));
     RegisterPrintRequest asked;
     bool screenOffered = true;
-    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
+    runners.runOptions = [&](PrintOptionsDialog &dialog) {
         ++dialogs;
         asked = dialog.request();
         screenOffered = child<QCheckBox>(&dialog, "CheckVue")->isEnabled();
         return int(QDialog::Accepted);
     };
+    w.setRegisterPrintDialogs(runners);
     child<QPushButton>(reports, "btnEtatsImprimerCompte")->click();
     QCOMPARE(dialogs, 3);
     QVERIFY(!screenOffered);
@@ -555,11 +559,12 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
     }
     session.account().ComputeBalances(QString());
     session.setFileName(m_folders->dataFolder() + QStringLiteral("/Fechas.qzf"));
-    PrintOptionsDialog::runForTesting = [](PrintOptionsDialog &dialog) {
+    RegisterPrintDialogs runners;
+    runners.runOptions = [](PrintOptionsDialog &dialog) {
         child<QButtonGroup>(&dialog, "LayoutGroup")->button(0)->click();
         return int(QDialog::Accepted);
     };
-    QVERIFY(printRegister(nullptr, session, nullptr));
+    QVERIFY(printRegister(nullptr, session, nullptr, {}, {}, runners));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text,
              QStringLiteral("2 operaciones tienen una fecha que no se puede leer: no se imprimen en este periodo."));
@@ -569,11 +574,11 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
     QVERIFY(!m_jobs[0].firstPageTexts.contains(QStringLiteral("Fecha 31/02/2024")));
 
     // The register's rows print them as they stand, and nothing is said.
-    PrintOptionsDialog::runForTesting = [](PrintOptionsDialog &dialog) {
+    runners.runOptions = [](PrintOptionsDialog &dialog) {
         child<QCheckBox>(&dialog, "CheckVue")->click();
         return int(QDialog::Accepted);
     };
-    QVERIFY(printRegister(nullptr, session, nullptr));
+    QVERIFY(printRegister(nullptr, session, nullptr, {}, {}, runners));
     QCOMPARE(ui.boxes.size(), 1);
     QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("31/02/2024")));
 }
