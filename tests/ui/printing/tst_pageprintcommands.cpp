@@ -13,6 +13,7 @@
 #include "PrintJob.h"
 #include "RecordingSink.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -65,7 +66,7 @@ public:
     }
 };
 
-bool hasGradient(ChartsPage *page) { return page->chart->chart()->backgroundBrush().gradient() != nullptr; }
+bool hasGradient(ChartsPage *page) { return child<ChartPanel>(page, "ChartPanel")->chart()->backgroundBrush().gradient() != nullptr; }
 
 } // namespace
 

@@ -416,14 +416,14 @@ void TestMultiAccountWindows::balanceKeysHelpAndSound()
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, this, [&] {
         auto *b = qobject_cast<BalanceWindow *>(QApplication::activeModalWidget());
-        if (!b || b->list->topLevelItemCount() == 0)
+        if (!b || child<QTreeWidget>(b, "ListViewSolde")->topLevelItemCount() == 0)
             return; // not built yet
         poll.stop();
         seen = true;
-        rows = b->list->topLevelItemCount();
+        rows = child<QTreeWidget>(b, "ListViewSolde")->topLevelItemCount();
         QCOMPARE(b->windowTitle(), QStringLiteral("Saldo multi cuentas"));
-        QCOMPARE(b->helpButton->text(), QStringLiteral("&Ayuda"));
-        QCOMPARE(b->okButton->text(), QStringLiteral("Aceptar"));
+        QCOMPARE(child<QPushButton>(b, "ButtonHelp")->text(), QStringLiteral("&Ayuda"));
+        QCOMPARE(child<QPushButton>(b, "ButtonOk")->text(), QStringLiteral("Aceptar"));
         QTest::keyClick(b, Qt::Key_F1);
         if (QTextBrowser *help = shownHelpBrowser()) {
             helpText = help->toPlainText();

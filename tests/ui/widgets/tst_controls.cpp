@@ -1161,7 +1161,7 @@ void TestControls::calcNegativeRefused()
             form.handleKey(k);
         child<QPushButton>(&form, "ButtonOk")->click();
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.AmountText(), QStringLiteral("3,00"));
+        QCOMPARE(form.amountText(), QStringLiteral("3,00"));
     }
     ui.boxes.clear();
     CalculatorPopup allowed(ui);
@@ -1172,7 +1172,7 @@ void TestControls::calcNegativeRefused()
     child<QPushButton>(&allowed, "ButtonOk")->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(allowed.result(), int(QDialog::Accepted));
-    QCOMPARE(allowed.AmountText(), QStringLiteral("-3,00"));
+    QCOMPARE(allowed.amountText(), QStringLiteral("-3,00"));
     // A display the field cannot hold is refused.
     CalcEngine big;
     big.setDisplay(QStringLiteral("99999999999999999999,00"));
