@@ -67,7 +67,7 @@ int main(int argc, char **argv)
     for (CalcEngine::Key k : {CalcEngine::Key(1), CalcEngine::Key(2), CalcEngine::Key(3), CalcEngine::Key(4),
                               CalcEngine::Decimal, CalcEngine::Key(5), CalcEngine::Add, CalcEngine::Key(1),
                               CalcEngine::Key(0)})
-        calc.HandleKey(k);
+        calc.handleKey(k);
     ok = save(calc.grab(), out + QStringLiteral("/calculator.png")) && ok;
 
     // The small controls together.

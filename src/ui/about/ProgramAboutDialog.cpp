@@ -57,12 +57,12 @@ QString ProgramAboutDialog::memoText()
 ProgramAboutDialog::ProgramAboutDialog(UserPrompts &prompts, Settings *settings, QWidget *parent) : AboutDialog(prompts, settings, parent)
 {
     setObjectName(QStringLiteral("frmAbout1"));
-    imgLogo = new QLabel(this);
-    imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(logo(devicePixelRatioF()));
-    lblNotice = new QLabel(noticeText(), this);
-    lblNotice->setObjectName(QStringLiteral("lblNotice"));
-    lblNotice->setTextFormat(Qt::PlainText);
+    m_logoLabel = new QLabel(this);
+    m_logoLabel->setObjectName(QStringLiteral("imgLogo"));
+    m_logoLabel->setPixmap(logo(devicePixelRatioF()));
+    m_noticeLabel = new QLabel(noticeText(), this);
+    m_noticeLabel->setObjectName(QStringLiteral("lblNotice"));
+    m_noticeLabel->setTextFormat(Qt::PlainText);
     m_memo->setPlainText(memoText());
 
     // The picture beside the product's name, the notice under the version.
@@ -70,10 +70,10 @@ ProgramAboutDialog::ProgramAboutDialog(UserPrompts &prompts, Settings *settings,
         const int at = box->indexOf(m_productLabel);
         box->removeWidget(m_productLabel);
         auto *top = new QHBoxLayout;
-        top->addWidget(imgLogo);
+        top->addWidget(m_logoLabel);
         top->addWidget(m_productLabel, 1);
         box->insertLayout(at, top);
-        box->insertWidget(box->indexOf(m_versionLabel) + 1, lblNotice);
+        box->insertWidget(box->indexOf(m_versionLabel) + 1, m_noticeLabel);
     }
     QFont big = m_productLabel->font();
     big.setPointSizeF(big.pointSizeF() * 1.5);

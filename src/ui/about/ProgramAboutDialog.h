@@ -12,9 +12,10 @@ class ProgramAboutDialog : public AboutDialog
 public:
     explicit ProgramAboutDialog(UserPrompts &prompts, Settings *settings = nullptr, QWidget *parent = nullptr);
 
-    QLabel *imgLogo = nullptr;
-    QLabel *lblNotice = nullptr;
-
     static QString noticeText();
     static QString memoText();
+
+private:
+    QLabel *m_logoLabel = nullptr;
+    QLabel *m_noticeLabel = nullptr;
 };

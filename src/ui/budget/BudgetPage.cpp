@@ -382,10 +382,10 @@ void BudgetPage::buildCommands(QWidget *page, QStackedWidget *pages, QAction *pa
     connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
     // The alerts evaluate the budget over the period the page shows.
     const auto tellPeriod = [this] { m_session.setBudgetPeriod(periodChoice()); };
-    connect(ComboMonthBudget, &QComboBox::currentTextChanged, this, tellPeriod);
-    connect(ComboYearBudget, &QComboBox::currentTextChanged, this, tellPeriod);
-    connect(CheckBud, &QCheckBox::toggled, this, tellPeriod);
-    for (DateEdit *e : {EditD_Bud, EditDF_Bud})
+    connect(m_monthCombo, &QComboBox::currentTextChanged, this, tellPeriod);
+    connect(m_yearCombo, &QComboBox::currentTextChanged, this, tellPeriod);
+    connect(m_otherPeriodCheck, &QCheckBox::toggled, this, tellPeriod);
+    for (DateEdit *e : {m_periodStartEdit, m_periodEndEdit})
         connect(e, &QLineEdit::textChanged, this, tellPeriod);
     tellPeriod();
     showResultTab();

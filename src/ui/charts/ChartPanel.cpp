@@ -187,12 +187,12 @@ void ChartPanel::draw(const ChartResult &r, const ChartLook &look)
         }
         m_chart->addSeries(pie);
     } else {
-        QStringList categories;
+        QStringList labels;
         for (const ChartPoint &p : r.points)
-            categories << p.label;
+            labels << p.label;
         const bool horizontal = r.style == ChartStyle::HorizontalBars;
         auto *catAxis = new QBarCategoryAxis;
-        catAxis->append(categories.isEmpty() ? QStringList{QString()} : categories);
+        catAxis->append(labels.isEmpty() ? QStringList{QString()} : labels);
         Money lo, hi;
         for (int i = 0; i < r.points.size(); ++i) {
             const Money v = r.points[i].value;

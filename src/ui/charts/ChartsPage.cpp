@@ -43,54 +43,55 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(panelPageTitle(QStringLiteral("Gráficos")));
 
-    groupCombo = new QComboBox;
-    groupCombo->setObjectName(QStringLiteral("cboGraphiques"));
-    groupCombo->addItems(chartGroupNames());
-    l->addWidget(groupCombo);
-    chartList = new WrappedList(QStringLiteral("lstGraphiques"));
-    chartList->setMinimumHeight(150);
-    l->addWidget(chartList, 2);
-    printButton = new QPushButton(QStringLiteral("Imprimir el gráfico"));
-    printButton->setObjectName(QStringLiteral("btnGraphiquesImprimer"));
-    printButton->setVisible(false); // shown with the print command
-    l->addWidget(printButton);
+    m_groupCombo = new QComboBox;
+    m_groupCombo->setObjectName(QStringLiteral("cboGraphiques"));
+    m_groupCombo->addItems(chartGroupNames());
+    l->addWidget(m_groupCombo);
+    m_chartList = new WrappedList(QStringLiteral("lstGraphiques"));
+    m_chartList->setMinimumHeight(150);
+    l->addWidget(m_chartList, 2);
+    m_printButton = new QPushButton(QStringLiteral("Imprimir el gráfico"));
+    m_printButton->setObjectName(QStringLiteral("btnGraphiquesImprimer"));
+    m_printButton->setVisible(false); // shown with the print command
+    l->addWidget(m_printButton);
     l->addWidget(boldPanelLabel(QStringLiteral("Estilo :")));
-    styleCombo = new QComboBox;
-    styleCombo->setObjectName(QStringLiteral("cboStyleGraphique"));
-    styleCombo->addItems(chartStyleNames());
-    styleCombo->setCurrentIndex(qBound(0, workspace.options.Style_Graph, 6));
-    l->addWidget(styleCombo);
-    period = new PeriodPanel(m_session.prompts(), QStringLiteral("Graph"));
-    l->addWidget(period);
-    categoryLine = new QFrame;
-    categoryLine->setObjectName(QStringLiteral("LineGraphiquesCategories"));
-    categoryLine->setFrameShape(QFrame::HLine);
-    categoryLabel = new QLabel(QStringLiteral("Seleccionar una categoría :"));
-    categoryLabel->setObjectName(QStringLiteral("LabelSelectCat"));
-    categoryList = new QListWidget;
-    categoryList->setObjectName(QStringLiteral("ListCatGraph"));
-    categoryList->setMinimumHeight(90);
-    l->addWidget(categoryLine);
-    l->addWidget(categoryLabel);
-    l->addWidget(categoryList, 1);
+    m_styleCombo = new QComboBox;
+    m_styleCombo->setObjectName(QStringLiteral("cboStyleGraphique"));
+    m_styleCombo->addItems(chartStyleNames());
+    m_styleCombo->setCurrentIndex(qBound(0, workspace.options.Style_Graph, 6));
+    l->addWidget(m_styleCombo);
+    m_periodPanel = new PeriodPanel(m_session.prompts(), QStringLiteral("Graph"));
+    l->addWidget(m_periodPanel);
+    m_categoryLine = new QFrame;
+    m_categoryLine->setObjectName(QStringLiteral("LineGraphiquesCategories"));
+    m_categoryLine->setFrameShape(QFrame::HLine);
+    m_categoryLabel = new QLabel(QStringLiteral("Seleccionar una categoría :"));
+    m_categoryLabel->setObjectName(QStringLiteral("LabelSelectCat"));
+    m_categoryList = new QListWidget;
+    m_categoryList->setObjectName(QStringLiteral("ListCatGraph"));
+    m_categoryList->setMinimumHeight(90);
+    l->addWidget(m_categoryLine);
+    l->addWidget(m_categoryLabel);
+    l->addWidget(m_categoryList, 1);
     l->addStretch(0);
 
-    chart = new ChartPanel;
+    m_chartPanel = new ChartPanel;
+    m_chartPanel->setObjectName(QStringLiteral("ChartPanel"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(left);
-    layout->addWidget(chart, 1);
+    layout->addWidget(m_chartPanel, 1);
 
     // The chart's pop-up menu.
-    popup = new QMenu(this);
-    popup->setObjectName(QStringLiteral("mnupopGrafico"));
-    barStyleMenu = popup->addMenu(QStringLiteral("Estilo de barras"));
-    barStyleMenu->setObjectName(QStringLiteral("itmBarStyle"));
+    m_chartMenu = new QMenu(this);
+    m_chartMenu->setObjectName(QStringLiteral("mnupopGrafico"));
+    m_barStyleMenu = m_chartMenu->addMenu(QStringLiteral("Estilo de barras"));
+    m_barStyleMenu->setObjectName(QStringLiteral("itmBarStyle"));
     auto *barGroup = new QActionGroup(this);
     m_barStyle = qBound(0, workspace.options.BarStyle_Graph, 6);
     const QStringList barNames = barStyleNames();
     for (int i = 0; i < barNames.size(); ++i) {
-        QAction *a = barStyleMenu->addAction(barNames[i]);
+        QAction *a = m_barStyleMenu->addAction(barNames[i]);
         a->setCheckable(true);
         a->setChecked(i == m_barStyle);
         barGroup->addAction(a);
@@ -99,33 +100,36 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
             redraw();
         });
     }
-    multiAction = popup->addAction(QStringLiteral("Varias cuentas"));
-    gridAction = popup->addAction(QStringLiteral("Mostrar rejilla"));
-    gridAction->setObjectName(QStringLiteral("itmChartGrid"));
-    gridAction->setCheckable(true);
-    gridAction->setChecked(workspace.options.Grid_Graph);
-    connect(gridAction, &QAction::toggled, this, [this](bool on) { chart->setGridVisible(on); });
-    popup->addSeparator();
-    copyAction = popup->addAction(QStringLiteral("Copiar a formato BMP"));
-    connect(copyAction, &QAction::triggered, this, &ChartsPage::copyPicture);
-    chart->view()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(chart->view(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { popup->exec(chart->view()->mapToGlobal(pos)); });
+    m_multiAccountAction = m_chartMenu->addAction(QStringLiteral("Varias cuentas"));
+    m_multiAccountAction->setObjectName(QStringLiteral("ChartsMultiAccounts"));
+    connect(m_multiAccountAction, &QAction::triggered, this, &ChartsPage::multiAccountRequested);
+    m_gridAction = m_chartMenu->addAction(QStringLiteral("Mostrar rejilla"));
+    m_gridAction->setObjectName(QStringLiteral("itmChartGrid"));
+    m_gridAction->setCheckable(true);
+    m_gridAction->setChecked(workspace.options.Grid_Graph);
+    connect(m_gridAction, &QAction::toggled, this, [this](bool on) { m_chartPanel->setGridVisible(on); });
+    m_chartMenu->addSeparator();
+    m_copyAction = m_chartMenu->addAction(QStringLiteral("Copiar a formato BMP"));
+    m_copyAction->setObjectName(QStringLiteral("itmChartCopy"));
+    connect(m_copyAction, &QAction::triggered, this, &ChartsPage::copyPicture);
+    m_chartPanel->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_chartPanel->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_chartMenu->exec(m_chartPanel->view()->mapToGlobal(pos)); });
 
-    connect(groupCombo, &QComboBox::activated, this, [this] { groupChosen(); });
-    connect(chartList, &QListWidget::currentRowChanged, this, [this] { redraw(); });
-    connect(styleCombo, &QComboBox::activated, this, [this] { redraw(); });
-    connect(categoryList, &QListWidget::currentRowChanged, this, [this] { redraw(); });
-    connect(period->analyseBy, &QComboBox::activated, this, [this] { redraw(); });
-    connect(period, &PeriodPanel::listChosen, this, [this] {
-        period->untickOtherPeriod(true);
+    connect(m_groupCombo, &QComboBox::activated, this, [this] { groupChosen(); });
+    connect(m_chartList, &QListWidget::currentRowChanged, this, [this] { redraw(); });
+    connect(m_styleCombo, &QComboBox::activated, this, [this] { redraw(); });
+    connect(m_categoryList, &QListWidget::currentRowChanged, this, [this] { redraw(); });
+    connect(m_periodPanel, &PeriodPanel::analyseChosen, this, [this] { redraw(); });
+    connect(m_periodPanel, &PeriodPanel::listChosen, this, [this] {
+        m_periodPanel->untickOtherPeriod(true);
         redraw();
     });
-    connect(period, &PeriodPanel::otherPeriodToggled, this, [this] { redraw(); });
-    connect(period, &PeriodPanel::dateLeft, this, [this] { checkTypedPeriod(); });
-    connect(period, &PeriodPanel::datePicked, this, [this] { checkTypedPeriod(); });
+    connect(m_periodPanel, &PeriodPanel::otherPeriodToggled, this, [this] { redraw(); });
+    connect(m_periodPanel, &PeriodPanel::dateLeft, this, [this] { checkTypedPeriod(); });
+    connect(m_periodPanel, &PeriodPanel::datePicked, this, [this] { checkTypedPeriod(); });
 
-    connect(&m_session, &AccountSession::cleared, this, [this] { chart->drawNothing(); });
+    connect(&m_session, &AccountSession::cleared, this, [this] { m_chartPanel->drawNothing(); });
     // A file that could not be read brings the period back to today.
     connect(&m_session, &AccountSession::readFailed, this, [this] { applyPeriodSelection(currentPeriodSelection()); });
     connect(&m_session, &AccountSession::opened, this, [this] { redraw(); });
@@ -138,14 +142,14 @@ ChartsPage::ChartsPage(AccountSession &session, Workspace &workspace, std::funct
     });
 
     new PagePrinter(this, [this] { printChart(); });
-    groupCombo->setCurrentIndex(0);
+    m_groupCombo->setCurrentIndex(0);
     fillChartList();
 }
 
 void ChartsPage::setPrintCommand(QAction *print)
 {
-    popup->addAction(print);
-    followCommand(printButton, print);
+    m_chartMenu->addAction(print);
+    followCommand(m_printButton, print);
 }
 
 namespace {
@@ -178,14 +182,14 @@ void ChartsPage::printChart()
     const QColor from = colorFromValue(m_workspace.options.ColorGradientStart);
     const QColor to = colorFromValue(m_workspace.options.ColorGradientEnd);
     const ChartsPagePrintout printout(
-        chart->view(),
+        m_chartPanel->view(),
         [this, gradient] {
             if (gradient && m_highColor)
-                chart->setBackground(false, QColor(), QColor());
+                m_chartPanel->setBackground(false, QColor(), QColor());
         },
         [this, gradient, from, to] {
             if (gradient)
-                chart->setBackground(m_highColor, from, to);
+                m_chartPanel->setBackground(m_highColor, from, to);
         });
     runPrintout(m_session.prompts(), window(), printout);
 }
@@ -196,43 +200,43 @@ void ChartsPage::setSource(std::function<std::unique_ptr<OperationSource>()> sou
 
 void ChartsPage::fillChartList()
 {
-    QSignalBlocker block(chartList);
-    const int row = chartList->currentRow();
-    chartList->clear();
-    for (const ChartInfo *c : chartsOfGroup(groupCombo->currentIndex()))
-        chartList->addEntry(c->title);
-    chartList->setCurrentRow(row >= 0 && row < chartList->count() ? row : 0);
+    QSignalBlocker block(m_chartList);
+    const int row = m_chartList->currentRow();
+    m_chartList->clear();
+    for (const ChartInfo *c : chartsOfGroup(m_groupCombo->currentIndex()))
+        m_chartList->addEntry(c->title);
+    m_chartList->setCurrentRow(row >= 0 && row < m_chartList->count() ? row : 0);
 }
 
 void ChartsPage::groupChosen()
 {
     {
-        QSignalBlocker block(chartList);
-        chartList->setCurrentRow(-1);
+        QSignalBlocker block(m_chartList);
+        m_chartList->setCurrentRow(-1);
     }
     fillChartList();
     redraw();
 }
 
-void ChartsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categoryTree); }
+void ChartsPage::refillCategoryChoices() { refillCategoryList(m_categoryList, m_workspace.categoryTree); }
 
 void ChartsPage::pageEntry()
 {
-    chartList->setSelectionColors(colorFromValue(m_workspace.options.ColorSelect),
+    m_chartList->setSelectionColors(colorFromValue(m_workspace.options.ColorSelect),
                                   colorFromValue(m_workspace.options.ColorFontSelect));
-    refillCategories();
+    refillCategoryChoices();
     redraw();
 }
 
 ChartRequest ChartsPage::request() const
 {
     ChartRequest q;
-    q.group = groupCombo->currentIndex();
-    q.chart = chartList->currentRow();
-    q.style = styleCombo->currentIndex();
-    q.period = period->choice();
-    q.analyse = period->analyse();
-    q.category = categoryList->currentItem() ? categoryList->currentItem()->text() : QString();
+    q.group = m_groupCombo->currentIndex();
+    q.chart = m_chartList->currentRow();
+    q.style = m_styleCombo->currentIndex();
+    q.period = m_periodPanel->choice();
+    q.analyse = m_periodPanel->analyse();
+    q.category = m_categoryList->currentItem() ? m_categoryList->currentItem()->text() : QString();
     q.hideZero = m_workspace.options.Ok_AfficheCat;
     q.groupSlices = m_workspace.options.ChartsGroupData;
     q.groupPercent = m_workspace.options.ChartsGroupDataPercent;
@@ -242,11 +246,11 @@ ChartRequest ChartsPage::request() const
 void ChartsPage::redraw()
 {
     const ChartRequest q = request();
-    barStyleMenu->setEnabled(q.style == 0 || q.style == 1);
+    m_barStyleMenu->setEnabled(q.style == 0 || q.style == 1);
     if (!m_isActive || !m_isActive())
         return;
     if (!m_session.isOpen()) {
-        chart->drawNothing();
+        m_chartPanel->drawNothing();
         return;
     }
     WaitCursor wait(m_session.prompts());
@@ -257,20 +261,20 @@ void ChartsPage::redraw()
     ChartLook look;
     look.highColor = m_highColor;
     look.barStyle = m_barStyle;
-    look.grid = gridAction->isChecked();
+    look.grid = m_gridAction->isChecked();
     look.gradient = m_workspace.options.GradianGraph;
     look.gradientFrom = colorFromValue(m_workspace.options.ColorGradientStart);
     look.gradientTo = colorFromValue(m_workspace.options.ColorGradientEnd);
-    chart->draw(m_result, look);
-    period->setPeriodEnabled(m_result.periodControlsEnabled);
-    categoryLine->setVisible(m_result.showCategoryList);
-    categoryLabel->setVisible(m_result.showCategoryList);
-    categoryList->setVisible(m_result.showCategoryList);
+    m_chartPanel->draw(m_result, look);
+    m_periodPanel->setPeriodEnabled(m_result.periodControlsEnabled);
+    m_categoryLine->setVisible(m_result.showCategoryList);
+    m_categoryLabel->setVisible(m_result.showCategoryList);
+    m_categoryList->setVisible(m_result.showCategoryList);
 }
 
 void ChartsPage::checkTypedPeriod()
 {
-    const PeriodChoice c = period->choice();
+    const PeriodChoice c = m_periodPanel->choice();
     switch (::checkTypedPeriod(c.startText, c.endText)) {
     case TypedPeriodCheck::Incomplete:
         return;
@@ -279,25 +283,24 @@ void ChartsPage::checkTypedPeriod()
         return;
     case TypedPeriodCheck::Invalid:
         m_session.prompts().showMessage(QStringLiteral("El periodo seleccionado no es válido"), mtError, mbOK);
-        period->start->clear();
-        period->start->setFocus();
+        m_periodPanel->clearStartDate();
         redraw();
         return;
     }
 }
 
-void ChartsPage::copyPicture() { QApplication::clipboard()->setImage(chart->picture()); }
+void ChartsPage::copyPicture() { QApplication::clipboard()->setImage(m_chartPanel->picture()); }
 
 void ChartsPage::applyPeriodSelection(const PeriodSelection &s)
 {
-    period->applySelection(s);
-    QSignalBlocker block(chartList);
-    chartList->setCurrentRow(s.ListIndex);
+    m_periodPanel->applySelection(s);
+    QSignalBlocker block(m_chartList);
+    m_chartList->setCurrentRow(s.ListIndex);
 }
 
 void ChartsPage::storeChoices()
 {
-    m_workspace.options.Style_Graph = styleCombo->currentIndex();
+    m_workspace.options.Style_Graph = m_styleCombo->currentIndex();
     m_workspace.options.BarStyle_Graph = m_barStyle;
-    m_workspace.options.Grid_Graph = gridAction->isChecked();
+    m_workspace.options.Grid_Graph = m_gridAction->isChecked();
 }

@@ -64,24 +64,13 @@ public:
 
     const ChartResult &result() const { return m_result; }
 
-    QAction *multiAction = nullptr;       // "Varias cuentas"
-    QComboBox *groupCombo = nullptr;      // the group of charts
-    WrappedList *chartList = nullptr;     // the charts of the group
-    QComboBox *styleCombo = nullptr;      // the chart's style
-    PeriodPanel *period = nullptr;
-    QFrame *categoryLine = nullptr;       // the line above the category list
-    QLabel *categoryLabel = nullptr;
-    QListWidget *categoryList = nullptr;  // the categories a chart covers
-    ChartPanel *chart = nullptr;
-    QMenu *popup = nullptr;               // the chart's menu
-    QMenu *barStyleMenu = nullptr;        // the bar styles
-    QAction *gridAction = nullptr;        // the chart's grid lines on or off
-    QAction *copyAction = nullptr;        // "Copiar a formato BMP"
-    QPushButton *printButton = nullptr;
+signals:
+    // "Varias cuentas" was chosen.
+    void multiAccountRequested();
 
 private:
     void fillChartList();
-    void refillCategories();
+    void refillCategoryChoices();
     ChartRequest request() const;
 
     AccountSession &m_session;
@@ -91,4 +80,18 @@ private:
     ChartResult m_result;
     bool m_highColor = true;
     int m_barStyle = 0;
+    QAction *m_multiAccountAction = nullptr;       // "Varias cuentas"
+    QComboBox *m_groupCombo = nullptr;      // the group of charts
+    WrappedList *m_chartList = nullptr;     // the charts of the group
+    QComboBox *m_styleCombo = nullptr;      // the chart's style
+    PeriodPanel *m_periodPanel = nullptr;
+    QFrame *m_categoryLine = nullptr;       // the line above the category list
+    QLabel *m_categoryLabel = nullptr;
+    QListWidget *m_categoryList = nullptr;  // the categories a chart covers
+    ChartPanel *m_chartPanel = nullptr;
+    QMenu *m_chartMenu = nullptr;               // the chart's menu
+    QMenu *m_barStyleMenu = nullptr;        // the bar styles
+    QAction *m_gridAction = nullptr;        // the chart's grid lines on or off
+    QAction *m_copyAction = nullptr;        // "Copiar a formato BMP"
+    QPushButton *m_printButton = nullptr;
 };

@@ -32,20 +32,21 @@ ErrorReportWindow::ErrorReportWindow(UserPrompts &prompts, const FailureInfo &fa
     setObjectName(QStringLiteral("frmExcReport"));
     setWindowTitle(QStringLiteral("Error"));
     auto *layout = new QVBoxLayout(this);
-    pages = new QStackedWidget(this);
-    layout->addWidget(pages);
+    m_pages = new QStackedWidget(this);
+    layout->addWidget(m_pages);
 
     // The failure.
-    tabError = new QWidget;
-    tabError->setObjectName(QStringLiteral("tabError"));
-    auto *errorLayout = new QVBoxLayout(tabError);
-    lblIntro = wrapped(QStringLiteral("Se ha producido el siguiente error en la aplicación:"), tabError);
-    lblType = wrapped(failure.className, tabError);
-    lblType->setObjectName(QStringLiteral("lblType"));
-    lblMsg = wrapped(failure.message, tabError);
-    lblMsg->setObjectName(QStringLiteral("lblMsg"));
-    lblMsg->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    for (QLabel *l : {lblType, lblMsg}) {
+    m_errorTab = new QWidget;
+    m_errorTab->setObjectName(QStringLiteral("tabError"));
+    auto *errorLayout = new QVBoxLayout(m_errorTab);
+    m_introLabel = wrapped(QStringLiteral("Se ha producido el siguiente error en la aplicación:"), m_errorTab);
+    m_introLabel->setObjectName(QStringLiteral("lblIntro"));
+    m_typeLabel = wrapped(failure.className, m_errorTab);
+    m_typeLabel->setObjectName(QStringLiteral("lblType"));
+    m_messageLabel = wrapped(failure.message, m_errorTab);
+    m_messageLabel->setObjectName(QStringLiteral("lblMsg"));
+    m_messageLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    for (QLabel *l : {m_typeLabel, m_messageLabel}) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, QColor(0x00, 0x5A, 0xCE));
         l->setPalette(p);
@@ -53,172 +54,178 @@ ErrorReportWindow::ErrorReportWindow(UserPrompts &prompts, const FailureInfo &fa
         f.setBold(true);
         l->setFont(f);
     }
-    lblAdvice = wrapped(QStringLiteral("Puede continuar trabajando pero es posible que se produzcan más errores, se "
+    m_adviceLabel = wrapped(QStringLiteral("Puede continuar trabajando pero es posible que se produzcan más errores, se "
                                        "recomienda que lo intente pero que salve los datos no guardados a la mayor "
                                        "brevedad posible."),
-                        tabError);
-    lblNotConfigured = wrapped(QStringLiteral("El envío de informes no está configurado en esta instalación."),
-                               tabError);
-    lblNotConfigured->setObjectName(QStringLiteral("lblNotConfigured"));
-    lblNotConfigured->setVisible(!canSend);
-    errorLayout->addWidget(lblIntro);
-    errorLayout->addWidget(lblType);
-    errorLayout->addWidget(lblMsg);
-    errorLayout->addWidget(lblAdvice);
-    errorLayout->addWidget(lblNotConfigured);
+                        m_errorTab);
+    m_notConfiguredLabel = wrapped(QStringLiteral("El envío de informes no está configurado en esta instalación."),
+                               m_errorTab);
+    m_notConfiguredLabel->setObjectName(QStringLiteral("lblNotConfigured"));
+    m_notConfiguredLabel->setVisible(!canSend);
+    errorLayout->addWidget(m_introLabel);
+    errorLayout->addWidget(m_typeLabel);
+    errorLayout->addWidget(m_messageLabel);
+    errorLayout->addWidget(m_adviceLabel);
+    errorLayout->addWidget(m_notConfiguredLabel);
     errorLayout->addStretch();
-    pages->addWidget(tabError);
+    m_pages->addWidget(m_errorTab);
 
     // The send form, with the text that would go.
-    tabSend = new QWidget;
-    tabSend->setObjectName(QStringLiteral("tabSend"));
-    auto *sendLayout = new QVBoxLayout(tabSend);
+    m_sendTab = new QWidget;
+    m_sendTab->setObjectName(QStringLiteral("tabSend"));
+    auto *sendLayout = new QVBoxLayout(m_sendTab);
     sendLayout->addWidget(wrapped(QStringLiteral("Si lo desea puede indicar su nombre y dirección de correo "
                                                  "electrónico, si no el informe se enviará de forma anónima."),
-                                  tabSend));
+                                  m_sendTab));
     auto *form = new QFormLayout;
-    edtName = new QLineEdit(tabSend);
-    edtName->setObjectName(QStringLiteral("edtName"));
-    edtEmail = new QLineEdit(tabSend);
-    edtEmail->setObjectName(QStringLiteral("edtEmail"));
-    form->addRow(QStringLiteral("Nombre:"), edtName);
-    form->addRow(QStringLiteral("Email:"), edtEmail);
+    m_nameEdit = new QLineEdit(m_sendTab);
+    m_nameEdit->setObjectName(QStringLiteral("edtName"));
+    m_emailEdit = new QLineEdit(m_sendTab);
+    m_emailEdit->setObjectName(QStringLiteral("edtEmail"));
+    form->addRow(QStringLiteral("Nombre:"), m_nameEdit);
+    form->addRow(QStringLiteral("Email:"), m_emailEdit);
     sendLayout->addLayout(form);
     sendLayout->addWidget(wrapped(QStringLiteral("Por favor, describa que estaba haciendo cuando se produjo el error:"),
-                                  tabSend));
-    mmoMsg = new QPlainTextEdit(tabSend);
-    mmoMsg->setObjectName(QStringLiteral("mmoMsg"));
-    mmoMsg->setMaximumHeight(70);
-    sendLayout->addWidget(mmoMsg);
-    chkProcesses = new QCheckBox(QStringLiteral("Incluir la lista de programas en ejecución"), tabSend);
-    chkProcesses->setObjectName(QStringLiteral("chkProcesses"));
-    sendLayout->addWidget(chkProcesses);
-    sendLayout->addWidget(wrapped(QStringLiteral("Este es el texto exacto que se enviará:"), tabSend));
-    mmoReport = new QPlainTextEdit(tabSend);
-    mmoReport->setObjectName(QStringLiteral("mmoReport"));
-    mmoReport->setReadOnly(true);
-    mmoReport->setLineWrapMode(QPlainTextEdit::NoWrap);
-    sendLayout->addWidget(mmoReport, 1);
-    pages->addWidget(tabSend);
-    connect(edtName, &QLineEdit::textChanged, this, &ErrorReportWindow::refreshPreview);
-    connect(edtEmail, &QLineEdit::textChanged, this, &ErrorReportWindow::refreshPreview);
-    connect(mmoMsg, &QPlainTextEdit::textChanged, this, &ErrorReportWindow::refreshPreview);
-    connect(chkProcesses, &QCheckBox::toggled, this, &ErrorReportWindow::refreshPreview);
+                                  m_sendTab));
+    m_commentEdit = new QPlainTextEdit(m_sendTab);
+    m_commentEdit->setObjectName(QStringLiteral("mmoMsg"));
+    m_commentEdit->setMaximumHeight(70);
+    sendLayout->addWidget(m_commentEdit);
+    m_processesCheck = new QCheckBox(QStringLiteral("Incluir la lista de programas en ejecución"), m_sendTab);
+    m_processesCheck->setObjectName(QStringLiteral("chkProcesses"));
+    sendLayout->addWidget(m_processesCheck);
+    sendLayout->addWidget(wrapped(QStringLiteral("Este es el texto exacto que se enviará:"), m_sendTab));
+    m_reportEdit = new QPlainTextEdit(m_sendTab);
+    m_reportEdit->setObjectName(QStringLiteral("mmoReport"));
+    m_reportEdit->setReadOnly(true);
+    m_reportEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    sendLayout->addWidget(m_reportEdit, 1);
+    m_pages->addWidget(m_sendTab);
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &ErrorReportWindow::refreshPreview);
+    connect(m_emailEdit, &QLineEdit::textChanged, this, &ErrorReportWindow::refreshPreview);
+    connect(m_commentEdit, &QPlainTextEdit::textChanged, this, &ErrorReportWindow::refreshPreview);
+    connect(m_processesCheck, &QCheckBox::toggled, this, &ErrorReportWindow::refreshPreview);
 
     // The sending.
-    tabProgress = new QWidget;
-    tabProgress->setObjectName(QStringLiteral("tabProgress"));
-    auto *progressLayout = new QVBoxLayout(tabProgress);
-    ProgressBar = new QProgressBar(tabProgress);
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 5);
-    ProgressBar->setValue(0);
+    m_progressTab = new QWidget;
+    m_progressTab->setObjectName(QStringLiteral("tabProgress"));
+    auto *progressLayout = new QVBoxLayout(m_progressTab);
+    m_progressBar = new QProgressBar(m_progressTab);
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setRange(0, 5);
+    m_progressBar->setValue(0);
     progressLayout->addStretch();
-    progressLayout->addWidget(ProgressBar);
+    progressLayout->addWidget(m_progressBar);
     progressLayout->addStretch();
-    pages->addWidget(tabProgress);
+    m_pages->addWidget(m_progressTab);
 
-    btnContinue = new QPushButton(QStringLiteral("Continuar"), this);
-    btnContinue->setObjectName(QStringLiteral("btnContinue"));
-    btnClose = new QPushButton(QStringLiteral("Terminar"), this);
-    btnClose->setObjectName(QStringLiteral("btnClose"));
-    btnSend = new QPushButton(QStringLiteral("Enviar informe"), this);
-    btnSend->setObjectName(QStringLiteral("btnSend"));
-    btnSend->setEnabled(canSend);
+    m_continueButton = new QPushButton(QStringLiteral("Continuar"), this);
+    m_continueButton->setObjectName(QStringLiteral("btnContinue"));
+    m_terminateButton = new QPushButton(QStringLiteral("Terminar"), this);
+    m_terminateButton->setObjectName(QStringLiteral("btnClose"));
+    m_sendButton = new QPushButton(QStringLiteral("Enviar informe"), this);
+    m_sendButton->setObjectName(QStringLiteral("btnSend"));
+    m_sendButton->setEnabled(canSend);
     if (!canSend)
-        btnSend->setToolTip(lblNotConfigured->text());
-    btnContinue->setDefault(true);
+        m_sendButton->setToolTip(m_notConfiguredLabel->text());
+    m_continueButton->setDefault(true);
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(btnSend);
+    buttons->addWidget(m_sendButton);
     buttons->addStretch();
-    buttons->addWidget(btnContinue);
-    buttons->addWidget(btnClose);
+    buttons->addWidget(m_continueButton);
+    buttons->addWidget(m_terminateButton);
     layout->addLayout(buttons);
-    connect(btnContinue, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnClose, &QPushButton::clicked, this, &ErrorReportWindow::btnCloseClick);
-    connect(btnSend, &QPushButton::clicked, this, &ErrorReportWindow::btnSendClick);
+    connect(m_continueButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_terminateButton, &QPushButton::clicked, this, &ErrorReportWindow::terminateClicked);
+    connect(m_sendButton, &QPushButton::clicked, this, &ErrorReportWindow::sendClicked);
 
-    showPage(tabError, 230);
+    showPage(m_errorTab, 230);
 }
 
 void ErrorReportWindow::showPage(QWidget *page, int height)
 {
-    for (QWidget *p : {tabError, tabSend, tabProgress})
+    for (QWidget *p : {m_errorTab, m_sendTab, m_progressTab})
         p->setSizePolicy(p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored,
                          p == page ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    pages->setCurrentWidget(page);
-    pages->adjustSize();
+    m_pages->setCurrentWidget(page);
+    m_pages->adjustSize();
     layout()->activate();
     resize(qMax(width(), 460), qMax(height, minimumSizeHint().height()));
 }
 
 void ErrorReportWindow::setCrashMode()
 {
-    lblIntro->setText(QStringLiteral("La última vez que se usó, el programa se cerró de forma inesperada por el "
+    m_introLabel->setText(QStringLiteral("La última vez que se usó, el programa se cerró de forma inesperada por el "
                                      "siguiente fallo:"));
-    lblAdvice->setText(QStringLiteral("Puede enviar un informe del fallo para ayudar a corregirlo. Antes de "
+    m_adviceLabel->setText(QStringLiteral("Puede enviar un informe del fallo para ayudar a corregirlo. Antes de "
                                       "enviarlo verá el texto exacto que se envía."));
-    btnContinue->setText(QStringLiteral("No enviar"));
-    btnClose->setVisible(false);
+    m_continueButton->setText(QStringLiteral("No enviar"));
+    m_terminateButton->setVisible(false);
 }
 
-int ErrorReportWindow::page() const { return pages->currentIndex(); }
+int ErrorReportWindow::page() const { return m_pages->currentIndex(); }
 
-QString ErrorReportWindow::reportText() const { return mmoReport->toPlainText(); }
+QString ErrorReportWindow::reportText() const { return m_reportEdit->toPlainText(); }
 
 ReporterDetails ErrorReportWindow::details() const
 {
-    return {edtName->text(), edtEmail->text(), mmoMsg->toPlainText()};
+    return {m_nameEdit->text(), m_emailEdit->text(), m_commentEdit->toPlainText()};
 }
 
-bool ErrorReportWindow::includeProcesses() const { return chkProcesses->isChecked(); }
+void ErrorReportWindow::setSender(const QString &name, const QString &email)
+{
+    m_nameEdit->setText(name);
+    m_emailEdit->setText(email);
+}
+
+bool ErrorReportWindow::includeProcesses() const { return m_processesCheck->isChecked(); }
 
 void ErrorReportWindow::refreshPreview()
 {
     if (m_builder)
-        mmoReport->setPlainText(m_builder(details(), includeProcesses()));
+        m_reportEdit->setPlainText(m_builder(details(), includeProcesses()));
 }
 
-void ErrorReportWindow::btnSendClick()
+void ErrorReportWindow::sendClicked()
 {
-    if (pages->currentWidget() == tabError) {
+    if (m_pages->currentWidget() == m_errorTab) {
         setWindowTitle(QStringLiteral("Formulario"));
-        btnClose->hide();
-        btnContinue->setText(QStringLiteral("No enviar"));
+        m_terminateButton->hide();
+        m_continueButton->setText(QStringLiteral("No enviar"));
         refreshPreview();
         resize(qMax(width(), 560), height());
-        showPage(tabSend, 520);
-        edtName->setFocus();
+        showPage(m_sendTab, 520);
+        m_nameEdit->setFocus();
         return;
     }
-    if (pages->currentWidget() == tabSend) {
+    if (m_pages->currentWidget() == m_sendTab) {
         // The user's yes: the text shown is the text sent.
         accept();
         return;
     }
     // On the progress page the button cancels the sending.
     m_cancelled = true;
-    btnSend->setEnabled(false);
+    m_sendButton->setEnabled(false);
     emit cancelSending();
 }
 
 void ErrorReportWindow::showSending()
 {
     setWindowTitle(QStringLiteral("Enviando informe..."));
-    btnContinue->hide();
-    btnClose->hide();
-    btnSend->setText(QStringLiteral("Cancelar"));
-    btnSend->setEnabled(true);
+    m_continueButton->hide();
+    m_terminateButton->hide();
+    m_sendButton->setText(QStringLiteral("Cancelar"));
+    m_sendButton->setEnabled(true);
     m_cancelled = false;
     // Modal again, so that only "Cancelar" answers while the report goes.
     setModal(true);
-    showPage(tabProgress, 145);
+    showPage(m_progressTab, 145);
     show();
 }
 
-void ErrorReportWindow::setProgress(int step) { ProgressBar->setValue(qBound(0, step, 5)); }
+void ErrorReportWindow::setProgress(int step) { m_progressBar->setValue(qBound(0, step, 5)); }
 
-void ErrorReportWindow::btnCloseClick()
+void ErrorReportWindow::terminateClicked()
 {
     const int answer = m_prompts.messageBox(QStringLiteral("Si cierra la aplicación ahora perderá los datos no "
                                                            "guardados\n¿Está seguro?"),

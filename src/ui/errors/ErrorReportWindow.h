@@ -45,38 +45,40 @@ public:
     void setProgress(int step);
     bool cancelRequested() const { return m_cancelled; }
 
+    // The name and address shown in the send form.
+    void setSender(const QString &name, const QString &email);
+
     // Called on "Terminar" once the user has confirmed.
     std::function<void()> onTerminate;
-
-    QStackedWidget *pages = nullptr;
-    QWidget *tabError = nullptr;
-    QWidget *tabSend = nullptr;
-    QWidget *tabProgress = nullptr;
-    QLabel *lblIntro = nullptr;
-    QLabel *lblType = nullptr;
-    QLabel *lblMsg = nullptr;
-    QLabel *lblAdvice = nullptr;
-    QLabel *lblNotConfigured = nullptr;
-    QLineEdit *edtName = nullptr;
-    QLineEdit *edtEmail = nullptr;
-    QPlainTextEdit *mmoMsg = nullptr;
-    QCheckBox *chkProcesses = nullptr;
-    QPlainTextEdit *mmoReport = nullptr;
-    QProgressBar *ProgressBar = nullptr;
-    QPushButton *btnContinue = nullptr;
-    QPushButton *btnClose = nullptr;
-    QPushButton *btnSend = nullptr;
 
 signals:
     void cancelSending();
 
 private:
-    void btnSendClick();
-    void btnCloseClick();
+    void sendClicked();
+    void terminateClicked();
     void refreshPreview();
     // Shows a page; the window takes that page's size, not the largest one's.
     void showPage(QWidget *page, int height);
     UserPrompts &m_prompts;
     TextBuilder m_builder;
+    QStackedWidget *m_pages = nullptr;
+    QWidget *m_errorTab = nullptr;
+    QWidget *m_sendTab = nullptr;
+    QWidget *m_progressTab = nullptr;
+    QLabel *m_introLabel = nullptr;
+    QLabel *m_typeLabel = nullptr;
+    QLabel *m_messageLabel = nullptr;
+    QLabel *m_adviceLabel = nullptr;
+    QLabel *m_notConfiguredLabel = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QLineEdit *m_emailEdit = nullptr;
+    QPlainTextEdit *m_commentEdit = nullptr;
+    QCheckBox *m_processesCheck = nullptr;
+    QPlainTextEdit *m_reportEdit = nullptr;
+    QProgressBar *m_progressBar = nullptr;
+    QPushButton *m_continueButton = nullptr;
+    QPushButton *m_terminateButton = nullptr;
+    QPushButton *m_sendButton = nullptr;
     bool m_cancelled = false;
 };

@@ -70,8 +70,7 @@ QString ErrorReporter::buildReportText(const FailureInfo &failure, const Reporte
 bool ErrorReporter::runWindow(ErrorReportWindow &window, const FailureInfo &failure)
 {
     if (m_detailsGiven) {
-        window.edtName->setText(m_name);
-        window.edtEmail->setText(m_email);
+        window.setSender(m_name, m_email);
     }
     window.onTerminate = terminate;
     if (windowShown) {
@@ -87,8 +86,9 @@ bool ErrorReporter::runWindow(ErrorReportWindow &window, const FailureInfo &fail
         return false;
     // The yes: the text the user saw is the text sent.
     const QString text = window.reportText();
-    m_name = window.edtName->text();
-    m_email = window.edtEmail->text();
+    const ReporterDetails sender = window.details();
+    m_name = sender.name;
+    m_email = sender.email;
     m_detailsGiven = !m_name.trimmed().isEmpty() || !m_email.trimmed().isEmpty();
     Q_UNUSED(failure);
     return sendReport(text, &window);

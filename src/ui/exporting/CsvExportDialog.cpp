@@ -32,21 +32,21 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     setObjectName(QStringLiteral("FormExportCSV"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato CSV o a texto plano"));
 
-    Period = new ExportPeriodBox(*m_workspace.prompts,
+    m_periodBox = new ExportPeriodBox(*m_workspace.prompts,
                                  {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
                                   QStringLiteral("Periodo a exportar :"), QStringLiteral("Otro periodo :"), 84, 109,
                                   false},
                                  this);
 
-    ComboFormat = new QComboBox;
-    ComboFormat->setObjectName(QStringLiteral("ComboFormat"));
-    ComboFormat->addItems({QStringLiteral("Crear un archivo CSV"), QStringLiteral("Crear un archivo de TEXTO")});
-    ComboSeparator = new QComboBox;
-    ComboSeparator->setObjectName(QStringLiteral("ComboSeparator"));
-    ComboSeparator->addItems({QStringLiteral("Tabulación"), QStringLiteral("Punto y coma"), QStringLiteral("Coma"),
+    m_formatCombo = new QComboBox;
+    m_formatCombo->setObjectName(QStringLiteral("ComboFormat"));
+    m_formatCombo->addItems({QStringLiteral("Crear un archivo CSV"), QStringLiteral("Crear un archivo de TEXTO")});
+    m_separatorCombo = new QComboBox;
+    m_separatorCombo->setObjectName(QStringLiteral("ComboSeparator"));
+    m_separatorCombo->addItems({QStringLiteral("Tabulación"), QStringLiteral("Punto y coma"), QStringLiteral("Coma"),
                               QStringLiteral("Punto")});
-    CheckColonne = new QCheckBox(QStringLiteral("Incluir el nombre de las columnas de encabezamiento"));
-    CheckColonne->setObjectName(QStringLiteral("CheckColonne"));
+    m_headerCheck = new QCheckBox(QStringLiteral("Incluir el nombre de las columnas de encabezamiento"));
+    m_headerCheck->setObjectName(QStringLiteral("CheckColonne"));
 
     auto *options = new QGroupBox(QStringLiteral("Opciones"));
     options->setObjectName(QStringLiteral("GroupOptions"));
@@ -54,35 +54,25 @@ CsvExportDialog::CsvExportDialog(const Workspace &workspace, QWidget *parent) : 
     og->setHorizontalSpacing(10);
     og->setVerticalSpacing(6);
     og->addWidget(new QLabel(QStringLiteral("Seleccionar el formato de salida")), 0, 0);
-    og->addWidget(ComboFormat, 0, 1);
+    og->addWidget(m_formatCombo, 0, 1);
     auto *separatorLabel = new QLabel(QStringLiteral("Seleccionar el separador de campos"));
     separatorLabel->setObjectName(QStringLiteral("LabelSeparator"));
     og->addWidget(separatorLabel, 1, 0);
-    og->addWidget(ComboSeparator, 1, 1);
-    og->addWidget(CheckColonne, 2, 0, 1, 2);
+    og->addWidget(m_separatorCombo, 1, 1);
+    og->addWidget(m_headerCheck, 2, 0, 1, 2);
     og->setColumnStretch(1, 1);
 
-    QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
-    EditFile->installEventFilter(this);
+    QGroupBox *fileBox = exportFileBox(&m_fileEdit, &m_fileButton);
+    m_fileEdit->installEventFilter(this);
 
-    ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
-    ButtonOk->setDefault(true);
-    ButtonCancel = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
-    ButtonHelp = exportDialogButton(QStringLiteral("A&yuda"), "Button3");
+    const QList<QPushButton *> buttons = layOutPeriodFileDialog(*m_workspace.prompts, this, {m_periodBox, options, fileBox});
+    m_okButton = buttons[0];
+    m_cancelButton = buttons[1];
+    m_helpButton = buttons[2];
 
-    auto *content = new QVBoxLayout;
-    content->setSpacing(10);
-    content->addWidget(Period);
-    content->addWidget(options);
-    content->addWidget(fileBox);
-    layOutExportDialog(*m_workspace.prompts, this, content, {ButtonOk, ButtonCancel, ButtonHelp});
-    setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
-
-    connect(ComboFormat, &QComboBox::currentIndexChanged, this, [this] { comboFormatChange(); });
-    connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { button1Click(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(*m_workspace.prompts, HelpContext::Export); });
+    connect(m_formatCombo, &QComboBox::currentIndexChanged, this, [this] { formatChosen(); });
+    connect(m_fileButton, &QPushButton::clicked, this, [this] { fileClicked(); });
+    connect(m_okButton, &QPushButton::clicked, this, [this] { okClicked(); });
 
     formShow();
 }
@@ -98,62 +88,64 @@ void CsvExportDialog::showEvent(QShowEvent *event)
 
 void CsvExportDialog::formShow()
 {
-    Period->Reset();
-    ComboFormat->setCurrentIndex(OutputCsv);
-    ComboSeparator->setCurrentIndex(0);
-    CheckColonne->setChecked(true);
-    comboFormatChange();
+    m_periodBox->reset();
+    m_formatCombo->setCurrentIndex(OutputCsv);
+    m_separatorCombo->setCurrentIndex(0);
+    m_headerCheck->setChecked(true);
+    formatChosen();
 }
 
 bool CsvExportDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EditFile && event->type() == QEvent::MouseButtonDblClick)
-        buttonFileClick();
+    if (watched == m_fileEdit && event->type() == QEvent::MouseButtonDblClick)
+        fileClicked();
     return QDialog::eventFilter(watched, event);
 }
 
 void CsvExportDialog::disablePeriod()
 {
     periodEnabled = false;
-    Period->disablePeriod();
+    m_periodBox->disablePeriod();
 }
 
-void CsvExportDialog::comboFormatChange()
+void CsvExportDialog::formatChosen()
 {
-    const bool text = ComboFormat->currentIndex() == OutputText;
-    ComboSeparator->setEnabled(text);
+    const bool text = m_formatCombo->currentIndex() == OutputText;
+    m_separatorCombo->setEnabled(text);
     if (QWidget *label = findChild<QWidget *>(QStringLiteral("LabelSeparator")))
         label->setEnabled(text);
 }
 
-void CsvExportDialog::buttonFileClick()
+void CsvExportDialog::fileClicked()
 {
-    const bool text = ComboFormat->currentIndex() == OutputText;
+    const bool text = m_formatCombo->currentIndex() == OutputText;
     ExportFileRequest request;
     request.title = text ? QStringLiteral("Guardar en formato Texto") : QStringLiteral("Guardar en formato CSV");
     request.filter = text ? QStringLiteral("Archivos Texto (*.txt)|*.txt") : QStringLiteral("Archivos CSV (*.csv)|*.csv");
     request.defaultSuffix = text ? QStringLiteral("txt") : QStringLiteral("csv");
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning, m_workspace.protectedPlaces());
+    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, m_fileEdit, mtWarning, m_workspace.protectedPlaces());
     if (path.isEmpty())
         return;
     m_chosenFile = path;
 }
 
-void CsvExportDialog::button1Click()
+void CsvExportDialog::okClicked()
 {
     FieldErrors errors;
-    const ExportPeriod period = Period->Check(errors);
-    const ExportTarget target = checkExportFileField(EditFile, m_workspace, errors);
-    if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, EditFile, mtWarning))
+    const ExportPeriod period = m_periodBox->checkedPeriod(errors);
+    const ExportTarget target = checkExportFileField(m_fileEdit, m_workspace, errors);
+    if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, m_fileEdit, mtWarning))
         return;
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
     DateTo = UsePeriod ? period.to : QDate();
     FileName = target.path;
-    Separator = ComboFormat->currentIndex() == OutputText
-        ? QString::fromUtf16(kSeparators[qBound(0, ComboSeparator->currentIndex(), 3)])
+    Separator = m_formatCombo->currentIndex() == OutputText
+        ? QString::fromUtf16(kSeparators[qBound(0, m_separatorCombo->currentIndex(), 3)])
         : QStringLiteral(";");
-    WithHeader = CheckColonne->isChecked();
+    WithHeader = m_headerCheck->isChecked();
     accept();
 }
+
+void CsvExportDialog::disableHeaderLine() { m_headerCheck->setEnabled(false); }

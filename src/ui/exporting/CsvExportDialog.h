@@ -33,19 +33,8 @@ public:
 
     // Called before showing by the exports that write no operations.
     void disablePeriod();
-
-    ExportPeriodBox *Period = nullptr;
-    QComboBox *ComboFormat = nullptr;     // "Seleccionar el formato de salida"
-    QComboBox *ComboSeparator = nullptr;  // "Seleccionar el separador de campos"
-    QCheckBox *CheckColonne = nullptr;    // "Incluir el nombre de las columnas de encabezamiento"
-    QLineEdit *EditFile = nullptr;
-    QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
-    QPushButton *ButtonOk = nullptr;       // OK
-    QPushButton *ButtonCancel = nullptr;       // "&Cancelar"
-    QPushButton *ButtonHelp = nullptr;       // "A&yuda"
-
-    void button1Click();
-    void buttonFileClick();
+    // "Incluir el nombre de las columnas de encabezamiento" greyed, for the exports that offer no choice.
+    void disableHeaderLine();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -53,8 +42,20 @@ protected:
 
 private:
     void formShow();
-    void comboFormatChange();
+    void formatChosen();
 
     const Workspace &m_workspace;
     QString m_chosenFile;   // the file last chosen with the button (its replacement was asked then)
+    ExportPeriodBox *m_periodBox = nullptr;
+    QComboBox *m_formatCombo = nullptr;     // "Seleccionar el formato de salida"
+    QComboBox *m_separatorCombo = nullptr;  // "Seleccionar el separador de campos"
+    QCheckBox *m_headerCheck = nullptr;    // "Incluir el nombre de las columnas de encabezamiento"
+    QLineEdit *m_fileEdit = nullptr;
+    QPushButton *m_fileButton = nullptr;    // "Nombre del archivo"
+    QPushButton *m_okButton = nullptr;       // OK
+    QPushButton *m_cancelButton = nullptr;       // "&Cancelar"
+    QPushButton *m_helpButton = nullptr;       // "A&yuda"
+
+    void okClicked();
+    void fileClicked();
 };

@@ -61,16 +61,16 @@ ExportPeriodBox::ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidg
     : QGroupBox(names.title, parent), m_names(names)
 {
     setObjectName(QStringLiteral("GroupPeriode"));
-    ComboMonth = longListCombo(names.month, periodMonthNames());
-    ComboYear = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
-    CheckDate = new QCheckBox(names.checkCaption);
-    CheckDate->setObjectName(QString::fromLatin1(names.check));
-    EditStart = new DateEdit(prompts);
-    EditStart->setObjectName(QStringLiteral("EditD1"));
-    EditEnd = new DateEdit(prompts);
-    EditEnd->setObjectName(QStringLiteral("EditD2"));
-    const int dateWidth = EditStart->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
-    for (DateEdit *e : {EditStart, EditEnd}) {
+    m_monthCombo = longListCombo(names.month, periodMonthNames());
+    m_yearCombo = longListCombo(names.year, QStringList{QStringLiteral("-Todos-")} + periodYearNames());
+    m_otherPeriodCheck = new QCheckBox(names.checkCaption);
+    m_otherPeriodCheck->setObjectName(QString::fromLatin1(names.check));
+    m_startEdit = new DateEdit(prompts);
+    m_startEdit->setObjectName(QStringLiteral("EditD1"));
+    m_endEdit = new DateEdit(prompts);
+    m_endEdit->setObjectName(QStringLiteral("EditD2"));
+    const int dateWidth = m_startEdit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16;
+    for (DateEdit *e : {m_startEdit, m_endEdit}) {
         e->setFixedWidth(dateWidth);
         e->installEventFilter(this);
     }
@@ -79,40 +79,40 @@ ExportPeriodBox::ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidg
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    ButtonPickStart = pickerButton("SpeedButtonD1");
-    ButtonPickEnd = pickerButton("SpeedButtonD2");
+    m_startButton = pickerButton("SpeedButtonD1");
+    m_endButton = pickerButton("SpeedButtonD2");
 
     auto *grid = new QGridLayout(this);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
     grid->addWidget(new QLabel(QStringLiteral("Mes")), 0, 0);
-    grid->addWidget(ComboMonth, 0, 1);
+    grid->addWidget(m_monthCombo, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Año")), 0, 2, Qt::AlignRight);
-    grid->addWidget(ComboYear, 0, 3);
-    grid->addWidget(CheckDate, 1, 0, 1, 4);
+    grid->addWidget(m_yearCombo, 0, 3);
+    grid->addWidget(m_otherPeriodCheck, 1, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Inicio")), 2, 0);
-    grid->addLayout(dateRow(EditStart, ButtonPickStart), 2, 1);
+    grid->addLayout(dateRow(m_startEdit, m_startButton), 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Fin")), 2, 2, Qt::AlignRight);
-    grid->addLayout(dateRow(EditEnd, ButtonPickEnd), 2, 3);
+    grid->addLayout(dateRow(m_endEdit, m_endButton), 2, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
-    connect(CheckDate, &QCheckBox::toggled, this, [this] { checkDateClick(); });
-    connect(ComboMonth, &QComboBox::currentIndexChanged, this, [this] { comboMonthChange(); });
-    connect(ButtonPickStart, &QToolButton::clicked, this, [this] { pickStart(); });
-    connect(ButtonPickEnd, &QToolButton::clicked, this, [this] { pickEnd(); });
-    Reset();
+    connect(m_otherPeriodCheck, &QCheckBox::toggled, this, [this] { otherPeriodToggled(); });
+    connect(m_monthCombo, &QComboBox::currentIndexChanged, this, [this] { monthChosen(); });
+    connect(m_startButton, &QToolButton::clicked, this, [this] { pickStart(); });
+    connect(m_endButton, &QToolButton::clicked, this, [this] { pickEnd(); });
+    reset();
 }
 
-void ExportPeriodBox::Reset()
+void ExportPeriodBox::reset()
 {
     {
-        const QSignalBlocker block(ComboMonth);
-        ComboMonth->setCurrentIndex(0);
+        const QSignalBlocker block(m_monthCombo);
+        m_monthCombo->setCurrentIndex(0);
     }
-    ComboYear->setCurrentIndex(0);
-    CheckDate->setChecked(false);
-    checkDateClick();
+    m_yearCombo->setCurrentIndex(0);
+    m_otherPeriodCheck->setChecked(false);
+    otherPeriodToggled();
 }
 
 void ExportPeriodBox::disablePeriod()
@@ -122,59 +122,59 @@ void ExportPeriodBox::disablePeriod()
     setEnabled(false);
 }
 
-void ExportPeriodBox::checkDateClick()
+void ExportPeriodBox::otherPeriodToggled()
 {
-    const bool on = CheckDate->isChecked();
-    for (DateEdit *e : {EditStart, EditEnd}) {
+    const bool on = m_otherPeriodCheck->isChecked();
+    for (DateEdit *e : {m_startEdit, m_endEdit}) {
         e->setEnabled(on);
         if (!on)
             e->clear();
     }
-    ButtonPickStart->setEnabled(on);
-    ButtonPickEnd->setEnabled(on);
+    m_startButton->setEnabled(on);
+    m_endButton->setEnabled(on);
 }
 
-void ExportPeriodBox::comboMonthChange()
+void ExportPeriodBox::monthChosen()
 {
-    if (ComboMonth->currentIndex() <= 0 || ComboYear->currentIndex() != 0)
+    if (m_monthCombo->currentIndex() <= 0 || m_yearCombo->currentIndex() != 0)
         return;
-    const int i = ComboYear->findText(QString::number(Dates::today().year()));
+    const int i = m_yearCombo->findText(QString::number(Dates::today().year()));
     if (i > 0)
-        ComboYear->setCurrentIndex(i);
+        m_yearCombo->setCurrentIndex(i);
 }
 
-ExportPeriodChoice ExportPeriodBox::Choice() const
+ExportPeriodChoice ExportPeriodBox::choice() const
 {
     ExportPeriodChoice c;
-    c.otherPeriod = CheckDate->isChecked();
-    c.start = EditStart->text();
-    c.end = EditEnd->text();
-    c.monthIndex = qMax(0, ComboMonth->currentIndex());
-    c.year = ComboYear->currentIndex() > 0 ? ComboYear->currentText().toInt() : 0;
+    c.otherPeriod = m_otherPeriodCheck->isChecked();
+    c.start = m_startEdit->text();
+    c.end = m_endEdit->text();
+    c.monthIndex = qMax(0, m_monthCombo->currentIndex());
+    c.year = m_yearCombo->currentIndex() > 0 ? m_yearCombo->currentText().toInt() : 0;
     return c;
 }
 
-ExportPeriod ExportPeriodBox::Check(FieldErrors &errors) const
+ExportPeriod ExportPeriodBox::checkedPeriod(FieldErrors &errors) const
 {
     if (!m_enabled)
         return ExportPeriod();
-    const ExportPeriodCheck check = checkExportPeriod(Choice(), Dates::today());
+    const ExportPeriodCheck check = checkExportPeriod(choice(), Dates::today());
     for (const ExportPeriodError &e : check.errors) {
-        QObject *field = e.field == ExportPeriodField::Start ? static_cast<QObject *>(EditStart)
-            : e.field == ExportPeriodField::End              ? static_cast<QObject *>(EditEnd)
-                                                             : static_cast<QObject *>(ComboMonth);
+        QObject *field = e.field == ExportPeriodField::Start ? static_cast<QObject *>(m_startEdit)
+            : e.field == ExportPeriodField::End              ? static_cast<QObject *>(m_endEdit)
+                                                             : static_cast<QObject *>(m_monthCombo);
         errors.addError(e.message, field);
     }
     return check.period;
 }
 
-void ExportPeriodBox::pickStart() { pick(EditStart, m_names.startPickerTop); }
+void ExportPeriodBox::pickStart() { pick(m_startEdit, m_names.startPickerTop); }
 
-void ExportPeriodBox::pickEnd() { pick(EditEnd, m_names.endPickerTop); }
+void ExportPeriodBox::pickEnd() { pick(m_endEdit, m_names.endPickerTop); }
 
 void ExportPeriodBox::pick(DateEdit *edit, int top)
 {
-    if (!m_enabled || !CheckDate->isChecked())
+    if (!m_enabled || !m_otherPeriodCheck->isChecked())
         return;
     QWidget *dialog = window();
     const QPoint pos = dialog->frameGeometry().topLeft() + QPoint(198, top);
@@ -191,9 +191,9 @@ bool ExportPeriodBox::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type opens = m_names.singleClickPicks ? QEvent::MouseButtonRelease : QEvent::MouseButtonDblClick;
     if (event->type() == opens) {
-        if (watched == EditStart)
+        if (watched == m_startEdit)
             pickStart();
-        else if (watched == EditEnd)
+        else if (watched == m_endEdit)
             pickEnd();
     }
     return QGroupBox::eventFilter(watched, event);
@@ -301,6 +301,25 @@ void layOutExportDialog(UserPrompts &prompts, QDialog *dialog, QLayout *content,
 
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
     QObject::connect(help, &QShortcut::activated, dialog, [&prompts] { ShowHelp(prompts, HelpContext::Export); });
+}
+
+QList<QPushButton *> layOutPeriodFileDialog(UserPrompts &prompts, QDialog *dialog, const QList<QWidget *> &boxes)
+{
+    QPushButton *ok = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
+    ok->setDefault(true);
+    QPushButton *cancel = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
+    QPushButton *help = exportDialogButton(QStringLiteral("A&yuda"), "Button3");
+
+    auto *content = new QVBoxLayout;
+    content->setSpacing(10);
+    for (QWidget *box : boxes)
+        content->addWidget(box);
+    layOutExportDialog(prompts, dialog, content, {ok, cancel, help});
+    dialog->setFixedSize(dialog->sizeHint().expandedTo(QSize(560, 0)));
+
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(help, &QPushButton::clicked, dialog, [&prompts] { ShowHelp(prompts, HelpContext::Export); });
+    return {ok, cancel, help};
 }
 
 // ---- Save dialog -----------------------------------------------------------------------------

@@ -50,24 +50,16 @@ public:
     // `prompts`: where the date fields report a text that is not a date.
     ExportPeriodBox(UserPrompts &prompts, const Names &names, QWidget *parent = nullptr);
 
-    QComboBox *ComboMonth = nullptr;
-    QComboBox *ComboYear = nullptr;
-    QCheckBox *CheckDate = nullptr;
-    DateEdit *EditStart = nullptr;
-    DateEdit *EditEnd = nullptr;
-    QToolButton *ButtonPickStart = nullptr;
-    QToolButton *ButtonPickEnd = nullptr;
-
     // formShow: both lists on "-Todos-", "Otro periodo" cleared (the date fields follow).
-    void Reset();
+    void reset();
     // disablePeriod: every control and label of the period greyed.
     void disablePeriod();
     bool periodEnabled() const { return m_enabled; }
 
-    ExportPeriodChoice Choice() const;
+    ExportPeriodChoice choice() const;
     // The period on OK; its errors are added to `errors` on their fields.
     // Without the period (after disablePeriod), no period and no error.
-    ExportPeriod Check(FieldErrors &errors) const;
+    ExportPeriod checkedPeriod(FieldErrors &errors) const;
 
     // Opens the date picker for one of the date fields (only while "Otro periodo" is ticked).
     void pickStart();
@@ -80,12 +72,19 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void checkDateClick();
-    void comboMonthChange();
+    void otherPeriodToggled();
+    void monthChosen();
     void pick(DateEdit *edit, int top);
 
     Names m_names;
     bool m_enabled = true;
+    QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_yearCombo = nullptr;
+    QCheckBox *m_otherPeriodCheck = nullptr;
+    DateEdit *m_startEdit = nullptr;
+    DateEdit *m_endEdit = nullptr;
+    QToolButton *m_startButton = nullptr;
+    QToolButton *m_endButton = nullptr;
 };
 
 // The picture beside the export dialogs' options.
@@ -101,6 +100,11 @@ QPushButton *exportDialogButton(const QString &caption, const char *name);
 // The picture at the left of `content`, a line, then the buttons at the right;
 // F1 opens the export help, as "A&yuda" does.
 void layOutExportDialog(UserPrompts &prompts, QDialog *dialog, QLayout *content, const QList<QPushButton *> &buttons);
+// The frame of the delimited-text and HTML/QIF dialogs: `boxes` one below the
+// other, then layOutExportDialog with "&Aceptar" (the default), "&Cancelar"
+// (rejects) and "A&yuda" (the export help), named "Button1".."Button3", and
+// the dialog's fixed size. Gives the three buttons in that order.
+QList<QPushButton *> layOutPeriodFileDialog(UserPrompts &prompts, QDialog *dialog, const QList<QWidget *> &boxes);
 
 // ---- Save dialog -----------------------------------------------------------------------------
 

@@ -20,29 +20,20 @@ HtmlQifExportDialog::HtmlQifExportDialog(const Workspace &workspace, QWidget *pa
 {
     setObjectName(QStringLiteral("FormExportHTML_QIF"));
 
-    Period = new ExportPeriodBox(*m_workspace.prompts,
+    m_periodBox = new ExportPeriodBox(*m_workspace.prompts,
                                  {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP",
                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 84, 109,
                                   true},
                                  this);
-    QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
+    QGroupBox *fileBox = exportFileBox(&m_fileEdit, &m_fileButton);
 
-    ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "Button1");
-    ButtonOk->setDefault(true);
-    ButtonCancel = exportDialogButton(QStringLiteral("&Cancelar"), "Button2");
-    ButtonHelp = exportDialogButton(QStringLiteral("A&yuda"), "Button3");
+    const QList<QPushButton *> buttons = layOutPeriodFileDialog(*m_workspace.prompts, this, {m_periodBox, fileBox});
+    m_okButton = buttons[0];
+    m_cancelButton = buttons[1];
+    m_helpButton = buttons[2];
 
-    auto *content = new QVBoxLayout;
-    content->setSpacing(10);
-    content->addWidget(Period);
-    content->addWidget(fileBox);
-    layOutExportDialog(*m_workspace.prompts, this, content, {ButtonOk, ButtonCancel, ButtonHelp});
-    setFixedSize(sizeHint().expandedTo(QSize(560, 0)));
-
-    connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { button1Click(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(*m_workspace.prompts, HelpContext::Export); });
+    connect(m_fileButton, &QPushButton::clicked, this, [this] { fileClicked(); });
+    connect(m_okButton, &QPushButton::clicked, this, [this] { okClicked(); });
 
     formShow();
 }
@@ -56,9 +47,9 @@ void HtmlQifExportDialog::showEvent(QShowEvent *event)
     playDialogSound(this);
 }
 
-void HtmlQifExportDialog::formShow() { Period->Reset(); }
+void HtmlQifExportDialog::formShow() { m_periodBox->reset(); }
 
-void HtmlQifExportDialog::buttonFileClick()
+void HtmlQifExportDialog::fileClicked()
 {
     ExportFileRequest request;
     if (IsQIF) {
@@ -71,18 +62,18 @@ void HtmlQifExportDialog::buttonFileClick()
         request.defaultSuffix = QStringLiteral("htm");
     }
     request.folder = exportStartFolder(m_workspace.dataFolder);
-    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, EditFile, mtWarning, m_workspace.protectedPlaces());
+    const QString path = chooseExportFileInto(*m_workspace.prompts, this, request, m_fileEdit, mtWarning, m_workspace.protectedPlaces());
     if (path.isEmpty())
         return;
     m_chosenFile = path;
 }
 
-void HtmlQifExportDialog::button1Click()
+void HtmlQifExportDialog::okClicked()
 {
     FieldErrors errors;
-    const ExportPeriod period = Period->Check(errors);
-    const ExportTarget target = checkExportFileField(EditFile, m_workspace, errors);
-    if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, EditFile, mtWarning))
+    const ExportPeriod period = m_periodBox->checkedPeriod(errors);
+    const ExportTarget target = checkExportFileField(m_fileEdit, m_workspace, errors);
+    if (!exportDialogMayClose(*m_workspace.prompts, errors, target.path, m_chosenFile, m_fileEdit, mtWarning))
         return;
     UsePeriod = period.use;
     DateFrom = UsePeriod ? period.from : QDate();

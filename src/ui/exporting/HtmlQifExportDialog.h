@@ -28,16 +28,6 @@ public:
     QDate DateFrom;
     QDate DateTo;
 
-    ExportPeriodBox *Period = nullptr;
-    QLineEdit *EditFile = nullptr;
-    QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
-    QPushButton *ButtonOk = nullptr;       // OK
-    QPushButton *ButtonCancel = nullptr;       // "&Cancelar"
-    QPushButton *ButtonHelp = nullptr;       // "A&yuda"
-
-    void button1Click();
-    void buttonFileClick();
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -46,4 +36,13 @@ private:
 
     const Workspace &m_workspace;
     QString m_chosenFile;   // the file last chosen with the button (its replacement was asked then)
+    ExportPeriodBox *m_periodBox = nullptr;
+    QLineEdit *m_fileEdit = nullptr;
+    QPushButton *m_fileButton = nullptr;    // "Nombre del archivo"
+    QPushButton *m_okButton = nullptr;       // OK
+    QPushButton *m_cancelButton = nullptr;       // "&Cancelar"
+    QPushButton *m_helpButton = nullptr;       // "A&yuda"
+
+    void okClicked();
+    void fileClicked();
 };

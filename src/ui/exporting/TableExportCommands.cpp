@@ -41,7 +41,7 @@ bool askDelimited(QWidget *parent, const Workspace &workspace, bool headerChoice
     CsvExportDialog dialog(workspace, parent);
     dialog.disablePeriod();
     if (!headerChoice)
-        dialog.CheckColonne->setEnabled(false);
+        dialog.disableHeaderLine();
     if (runExportDialog(dialog) != QDialog::Accepted)
         return false;
     *path = dialog.FileName;

@@ -44,9 +44,10 @@ QString viewerPathFor(const QString &xmlPath)
 
 // ---- Colour panel --------------------------------------------------------------------------------
 
-std::function<QColor(QWidget *, const QColor &)> ColorPanel::ChooseColor;
-
-ColorPanel::ColorPanel(const QColor &color, QWidget *parent) : QFrame(parent), m_color(color)
+ColorPanel::ColorPanel(const QColor &color, QWidget *parent)
+    : QFrame(parent), m_color(color), m_chooseColor([](QWidget *parent, const QColor &initial) {
+          return QColorDialog::getColor(initial, parent, QStringLiteral("Color"));
+      })
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(2);
@@ -54,12 +55,13 @@ ColorPanel::ColorPanel(const QColor &color, QWidget *parent) : QFrame(parent), m
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Seleccionar un color"));
     connect(this, &ColorPanel::clicked, this, [this] {
-        const QColor chosen = ChooseColor ? ChooseColor(window(), m_color)
-                                          : QColorDialog::getColor(m_color, window(), QStringLiteral("Color"));
+        const QColor chosen = m_chooseColor(window(), m_color);
         if (chosen.isValid())
             setColor(chosen);
     });
 }
+
+void ColorPanel::setColorChooser(ColorChooser chooser) { m_chooseColor = std::move(chooser); }
 
 void ColorPanel::setColor(const QColor &color)
 {
@@ -114,43 +116,43 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     setObjectName(QStringLiteral("FormExportXML"));
     setWindowTitle(QStringLiteral("Exportar la cuenta a formato XML"));
 
-    Period = new ExportPeriodBox(m_session.prompts(),
+    m_periodBox = new ExportPeriodBox(m_session.prompts(),
                                  {"ComboMoisXML", "ComboAnneeXML", "CheckDateXML",
                                   QStringLiteral("Periodo a exportar"), QStringLiteral("Otro periodo"), 144, 168,
                                   false},
                                  this);
-    QGroupBox *fileBox = exportFileBox(&EditFile, &ButtonFile);
-    EditFile->installEventFilter(this);
+    QGroupBox *fileBox = exportFileBox(&m_fileEdit, &m_fileButton);
+    m_fileEdit->installEventFilter(this);
 
-    CheckHTML = new QCheckBox(QStringLiteral("Crear un archivo HTML para leer el archivo XML en el navegador internet"));
-    CheckHTML->setObjectName(QStringLiteral("CheckHTML"));
-    CheckHTML->setChecked(true);
-    EditTitre = new QLineEdit;
-    EditTitre->setObjectName(QStringLiteral("EditTitre"));
-    SpinLine = new QSpinBox;
-    SpinLine->setObjectName(QStringLiteral("SpinLine"));
-    SpinLine->setRange(-99999, 99999);
-    SpinLine->setValue(20);
-    SpinLine->setFixedWidth(SpinLine->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 40);
-    PanelFondPage = new ColorPanel(Qt::white);
-    PanelFondPage->setObjectName(QStringLiteral("PanelFondPage"));
-    PanelFondHead = new ColorPanel(QColor(0x6A, 0x6A, 0xB5));
-    PanelFondHead->setObjectName(QStringLiteral("PanelFondHead"));
-    PanelFontHead = new ColorPanel(Qt::white);
-    PanelFontHead->setObjectName(QStringLiteral("PanelFontHead"));
-    PanelFondArray = new ColorPanel(QColor(0xE1, 0xE1, 0xF0));
-    PanelFondArray->setObjectName(QStringLiteral("PanelFondArray"));
+    m_viewerCheck = new QCheckBox(QStringLiteral("Crear un archivo HTML para leer el archivo XML en el navegador internet"));
+    m_viewerCheck->setObjectName(QStringLiteral("CheckHTML"));
+    m_viewerCheck->setChecked(true);
+    m_titleEdit = new QLineEdit;
+    m_titleEdit->setObjectName(QStringLiteral("EditTitre"));
+    m_linesSpin = new QSpinBox;
+    m_linesSpin->setObjectName(QStringLiteral("SpinLine"));
+    m_linesSpin->setRange(-99999, 99999);
+    m_linesSpin->setValue(20);
+    m_linesSpin->setFixedWidth(m_linesSpin->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 40);
+    m_pageColorPanel = new ColorPanel(Qt::white);
+    m_pageColorPanel->setObjectName(QStringLiteral("PanelFondPage"));
+    m_headerColorPanel = new ColorPanel(QColor(0x6A, 0x6A, 0xB5));
+    m_headerColorPanel->setObjectName(QStringLiteral("PanelFondHead"));
+    m_headerTextColorPanel = new ColorPanel(Qt::white);
+    m_headerTextColorPanel->setObjectName(QStringLiteral("PanelFontHead"));
+    m_tableColorPanel = new ColorPanel(QColor(0xE1, 0xE1, 0xF0));
+    m_tableColorPanel->setObjectName(QStringLiteral("PanelFondArray"));
 
     auto *viewer = new QGroupBox(QStringLiteral("Página de lectura"));
     viewer->setObjectName(QStringLiteral("GroupViewer"));
     auto *vl = new QVBoxLayout(viewer);
     vl->setSpacing(8);
-    vl->addWidget(CheckHTML);
+    vl->addWidget(m_viewerCheck);
     auto *titleLabel = new QLabel(QStringLiteral("Título"));
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     titleRow->addWidget(titleLabel);
-    titleRow->addWidget(EditTitre, 1);
+    titleRow->addWidget(m_titleEdit, 1);
     vl->addLayout(titleRow);
     auto *linesLabel =
         new QLabel(QStringLiteral("Número de líneas a visualizar por página (dejar 0 para ver la totalidad de las líneas)"));
@@ -158,14 +160,14 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     auto *linesRow = new QHBoxLayout;
     linesRow->setSpacing(10);
     linesRow->addWidget(linesLabel, 1);
-    linesRow->addWidget(SpinLine, 0, Qt::AlignVCenter);
+    linesRow->addWidget(m_linesSpin, 0, Qt::AlignVCenter);
     vl->addLayout(linesRow);
-    m_viewerControls << titleLabel << EditTitre << linesLabel << SpinLine;
+    m_viewerControls << titleLabel << m_titleEdit << linesLabel << m_linesSpin;
     const struct { const char16_t *caption; ColorPanel *panel; } colours[] = {
-        {u"Color fondo de página", PanelFondPage},
-        {u"Color fondo de celdas de encabezamiento", PanelFondHead},
-        {u"Color de la fuente de celdas de encabezamiento", PanelFontHead},
-        {u"Color fondo de tabla", PanelFondArray}};
+        {u"Color fondo de página", m_pageColorPanel},
+        {u"Color fondo de celdas de encabezamiento", m_headerColorPanel},
+        {u"Color de la fuente de celdas de encabezamiento", m_headerTextColorPanel},
+        {u"Color fondo de tabla", m_tableColorPanel}};
     auto *cg = new QGridLayout;
     cg->setHorizontalSpacing(10);
     cg->setVerticalSpacing(6);
@@ -180,24 +182,24 @@ XmlExportDialog::XmlExportDialog(const AccountSession &session, const Workspace 
     cg->setColumnStretch(2, 1);
     vl->addLayout(cg);
 
-    ButtonOk = exportDialogButton(QStringLiteral("&Aceptar"), "ButtonOk");
-    ButtonOk->setDefault(true);
-    ButtonCancel = exportDialogButton(QStringLiteral("&Cancelar"), "ButtonCancel");
-    ButtonHelp = exportDialogButton(QStringLiteral("A&yuda"), "ButtonHelp");
+    m_okButton = exportDialogButton(QStringLiteral("&Aceptar"), "ButtonOk");
+    m_okButton->setDefault(true);
+    m_cancelButton = exportDialogButton(QStringLiteral("&Cancelar"), "ButtonCancel");
+    m_helpButton = exportDialogButton(QStringLiteral("A&yuda"), "ButtonHelp");
 
     auto *content = new QVBoxLayout;
     content->setSpacing(10);
-    content->addWidget(Period);
+    content->addWidget(m_periodBox);
     content->addWidget(fileBox);
     content->addWidget(viewer);
-    layOutExportDialog(m_session.prompts(), this, content, {ButtonOk, ButtonCancel, ButtonHelp});
+    layOutExportDialog(m_session.prompts(), this, content, {m_okButton, m_cancelButton, m_helpButton});
     setFixedSize(sizeHint().expandedTo(QSize(580, 0)));
 
-    connect(CheckHTML, &QCheckBox::toggled, this, [this] { checkHTMLClick(); });
-    connect(ButtonFile, &QPushButton::clicked, this, [this] { buttonFileClick(); });
-    connect(ButtonOk, &QPushButton::clicked, this, [this] { buttonOkClick(); });
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowHelp(m_session.prompts(), HelpContext::Export); });
+    connect(m_viewerCheck, &QCheckBox::toggled, this, [this] { viewerToggled(); });
+    connect(m_fileButton, &QPushButton::clicked, this, [this] { fileClicked(); });
+    connect(m_okButton, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_helpButton, &QPushButton::clicked, this, [this] { ShowHelp(m_session.prompts(), HelpContext::Export); });
 
     formShow();
 }
@@ -213,31 +215,37 @@ void XmlExportDialog::showEvent(QShowEvent *event)
 
 void XmlExportDialog::formShow()
 {
-    Period->Reset();
-    checkHTMLClick();
+    m_periodBox->reset();
+    viewerToggled();
 }
 
 bool XmlExportDialog::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == EditFile && event->type() == QEvent::MouseButtonDblClick)
-        buttonFileClick();
+    if (watched == m_fileEdit && event->type() == QEvent::MouseButtonDblClick)
+        fileClicked();
     return QDialog::eventFilter(watched, event);
+}
+
+void XmlExportDialog::setColorChooser(const ColorChooser &chooser)
+{
+    for (ColorPanel *panel : {m_pageColorPanel, m_headerColorPanel, m_headerTextColorPanel, m_tableColorPanel})
+        panel->setColorChooser(chooser);
 }
 
 void XmlExportDialog::disablePeriod()
 {
     periodEnabled = false;
-    Period->disablePeriod();
+    m_periodBox->disablePeriod();
 }
 
-void XmlExportDialog::checkHTMLClick()
+void XmlExportDialog::viewerToggled()
 {
-    const bool on = CheckHTML->isChecked();
+    const bool on = m_viewerCheck->isChecked();
     for (QWidget *w : std::as_const(m_viewerControls))
         w->setEnabled(on);
 }
 
-void XmlExportDialog::buttonFileClick()
+void XmlExportDialog::fileClicked()
 {
     ExportFileRequest request;
     request.title = QStringLiteral("Guardar archivo XML");
@@ -251,31 +259,31 @@ void XmlExportDialog::buttonFileClick()
             name.truncate(dot);
         request.proposedName = name + QStringLiteral(".xml");
     }
-    const QString path = chooseExportFileInto(m_session.prompts(), this, request, EditFile, mtConfirmation, m_workspace.protectedPlaces());
+    const QString path = chooseExportFileInto(m_session.prompts(), this, request, m_fileEdit, mtConfirmation, m_workspace.protectedPlaces());
     if (path.isEmpty())
         return;
     m_chosenFile = path;
-    if (EditTitre->text().isEmpty()) {
+    if (m_titleEdit->text().isEmpty()) {
         QString title = QFileInfo(path).fileName();
         const qsizetype dot = title.lastIndexOf(QLatin1Char('.'));
         if (dot > 0)
             title.truncate(dot);
-        EditTitre->setText(title);
+        m_titleEdit->setText(title);
     }
 }
 
-void XmlExportDialog::buttonOkClick()
+void XmlExportDialog::okClicked()
 {
     FieldErrors errors;
-    const ExportTarget target = checkExportFileField(EditFile, m_workspace, errors);
-    if (CheckHTML->isChecked() && errors.isEmpty()) {
+    const ExportTarget target = checkExportFileField(m_fileEdit, m_workspace, errors);
+    if (m_viewerCheck->isChecked() && errors.isEmpty()) {
         // The viewer page beside it is written too.
         const QString fault = protectedTargetFault(viewerPathFor(target.path), m_workspace.protectedPlaces());
         if (!fault.isEmpty())
-            errors.addError(fault, EditFile);
+            errors.addError(fault, m_fileEdit);
     }
-    const ExportPeriod period = Period->Check(errors);
-    if (!exportDialogMayClose(m_session.prompts(), errors, target.path, m_chosenFile, EditFile, mtConfirmation))
+    const ExportPeriod period = m_periodBox->checkedPeriod(errors);
+    if (!exportDialogMayClose(m_session.prompts(), errors, target.path, m_chosenFile, m_fileEdit, mtConfirmation))
         return;
     UsePeriod = periodEnabled && period.use;
     DateFrom = UsePeriod ? period.from : QDate();
@@ -287,18 +295,18 @@ void XmlExportDialog::buttonOkClick()
 XmlViewerOptions XmlExportDialog::viewerOptions() const
 {
     XmlViewerOptions viewer;
-    viewer.title = EditTitre->text();
-    viewer.linesPerPage = SpinLine->value();
-    viewer.pageBack = PanelFondPage->color();
-    viewer.headBack = PanelFondHead->color();
-    viewer.headText = PanelFontHead->color();
-    viewer.tableBack = PanelFondArray->color();
+    viewer.title = m_titleEdit->text();
+    viewer.linesPerPage = m_linesSpin->value();
+    viewer.pageBack = m_pageColorPanel->color();
+    viewer.headBack = m_headerColorPanel->color();
+    viewer.headText = m_headerTextColorPanel->color();
+    viewer.tableBack = m_tableColorPanel->color();
     return viewer;
 }
 
 QString XmlExportDialog::viewerPageToWrite() const
 {
-    if (!CheckHTML->isChecked())
+    if (!m_viewerCheck->isChecked())
         return QString();
     const QString viewerPath = viewerPathFor(FileName);
     if (QFileInfo::exists(viewerPath) && !confirmExportTarget(m_session.prompts(), viewerPath, mtConfirmation))

@@ -18,6 +18,9 @@ class ExportPeriodBox;
 class AccountSession;
 struct Workspace;
 
+// Asks for a colour starting from `initial`: the colour chosen, or an invalid one.
+using ColorChooser = std::function<QColor(QWidget *parent, const QColor &initial)>;
+
 // A colour swatch of the XML export dialog: a click opens the colour dialog
 // on its colour; pressing the left button lowers its bevel, releasing raises it.
 class ColorPanel : public QFrame
@@ -28,8 +31,9 @@ public:
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
 
-    // The colour dialog (tests replace it): the colour chosen, or an invalid one.
-    static std::function<QColor(QWidget *parent, const QColor &initial)> ChooseColor;
+    // What a click opens to choose the colour (the colour dialog unless
+    // another chooser is given).
+    void setColorChooser(ColorChooser chooser);
 
 signals:
     void clicked();
@@ -42,6 +46,7 @@ protected:
 
 private:
     QColor m_color;
+    ColorChooser m_chooseColor;
 };
 
 // "Exportar la cuenta a formato XML": the period, the file, and the viewer
@@ -64,23 +69,8 @@ public:
 
     // Called before showing by the exports that write no operations.
     void disablePeriod();
-
-    ExportPeriodBox *Period = nullptr;
-    QLineEdit *EditFile = nullptr;
-    QPushButton *ButtonFile = nullptr;    // "Nombre del archivo"
-    QCheckBox *CheckHTML = nullptr;       // write the viewer page
-    QLineEdit *EditTitre = nullptr;       // its title
-    QSpinBox *SpinLine = nullptr;         // lines per page, 0 for all
-    ColorPanel *PanelFondPage = nullptr; // page background
-    ColorPanel *PanelFondHead = nullptr; // header cells' background
-    ColorPanel *PanelFontHead = nullptr; // header cells' text
-    ColorPanel *PanelFondArray = nullptr;// table background
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;  // "&Cancelar"
-    QPushButton *ButtonHelp = nullptr;    // "A&yuda"
-
-    void buttonOkClick();
-    void buttonFileClick();
+    // The colour chooser of the four colour swatches.
+    void setColorChooser(const ColorChooser &chooser);
 
     // After OK: the viewer page's options as the controls hold them.
     XmlViewerOptions viewerOptions() const;
@@ -96,10 +86,26 @@ protected:
 
 private:
     void formShow();
-    void checkHTMLClick();
+    void viewerToggled();
 
     const AccountSession &m_session;
     const Workspace &m_workspace;
     QList<QWidget *> m_viewerControls;
     QString m_chosenFile;   // the file last chosen with the button (its replacement was asked then)
+    ExportPeriodBox *m_periodBox = nullptr;
+    QLineEdit *m_fileEdit = nullptr;
+    QPushButton *m_fileButton = nullptr;    // "Nombre del archivo"
+    QCheckBox *m_viewerCheck = nullptr;       // write the viewer page
+    QLineEdit *m_titleEdit = nullptr;       // its title
+    QSpinBox *m_linesSpin = nullptr;         // lines per page, 0 for all
+    ColorPanel *m_pageColorPanel = nullptr; // page background
+    ColorPanel *m_headerColorPanel = nullptr; // header cells' background
+    ColorPanel *m_headerTextColorPanel = nullptr; // header cells' text
+    ColorPanel *m_tableColorPanel = nullptr;// table background
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;  // "&Cancelar"
+    QPushButton *m_helpButton = nullptr;    // "A&yuda"
+
+    void okClicked();
+    void fileClicked();
 };

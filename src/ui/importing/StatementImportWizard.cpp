@@ -296,30 +296,39 @@ QWidget *StatementImportWizard::buildMemoTools(QPlainTextEdit *memo, QCheckBox *
     return w;
 }
 
+// The top of a file page: the picture and the link that choose the file, and
+// below the link the label that shows the file chosen.
+QHBoxLayout *StatementImportWizard::buildFileChoice(const QString &linkText, const char *linkName, QLabel *&fileLabel,
+                                                    const char *fileLabelName)
+{
+    auto *top = new QHBoxLayout;
+    QToolButton *picture = filePicture();
+    connect(picture, &QToolButton::clicked, this, [this] { chooseFileClick(); });
+    auto *link = new LinkLabel(linkText);
+    link->setObjectName(QString::fromLatin1(linkName));
+    link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
+    link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
+    connect(link, &LinkLabel::clicked, this, [this] { chooseFileClick(); });
+    fileLabel = new QLabel;
+    fileLabel->setObjectName(QString::fromLatin1(fileLabelName));
+    fileLabel->setStyleSheet(QStringLiteral("color: #555555;"));
+    fileLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *linkColumn = new QVBoxLayout;
+    linkColumn->addWidget(link);
+    linkColumn->addWidget(fileLabel);
+    top->addWidget(picture);
+    top->addLayout(linkColumn, 1);
+    return top;
+}
+
 QWidget *StatementImportWizard::buildQifPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabQIF"));
     auto *outer = new QVBoxLayout(page);
 
-    auto *top = new QHBoxLayout;
-    QToolButton *picture = filePicture();
-    connect(picture, &QToolButton::clicked, this, [this] { chooseFileClick(); });
-    auto *link = new LinkLabel(QStringLiteral("Haga clic aquí para elegir el archivo QIF a importar"));
-    link->setObjectName(QStringLiteral("LabelChoixQIF"));
-    link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
-    link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
-    connect(link, &LinkLabel::clicked, this, [this] { chooseFileClick(); });
-    m_fileQif = new QLabel;
-    m_fileQif->setObjectName(QStringLiteral("LabelFileQIF"));
-    m_fileQif->setStyleSheet(QStringLiteral("color: #555555;"));
-    m_fileQif->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *linkColumn = new QVBoxLayout;
-    linkColumn->addWidget(link);
-    linkColumn->addWidget(m_fileQif);
-    top->addWidget(picture);
-    top->addLayout(linkColumn, 1);
-    outer->addLayout(top);
+    outer->addLayout(buildFileChoice(QStringLiteral("Haga clic aquí para elegir el archivo QIF a importar"), "LabelChoixQIF",
+                                     m_fileQif, "LabelFileQIF"));
     outer->addWidget(buildQifNotices());
 
     auto *body = new QHBoxLayout;
@@ -373,7 +382,7 @@ QWidget *StatementImportWizard::buildQifPage()
     grid->setRowMinimumHeight(row++, 6);
     auto *reset = sideButton(QStringLiteral("Reiniciar &todo"), "ButtonDefaut");
     grid->addWidget(reset, row, 0, 1, 2, Qt::AlignRight);
-    connect(reset, &QPushButton::clicked, this, [this] { buttonDefautClick(); });
+    connect(reset, &QPushButton::clicked, this, [this] { resetQifDefaults(); });
     auto *optionsColumn = new QVBoxLayout;
     optionsColumn->addWidget(options);
     optionsColumn->addStretch();
@@ -483,24 +492,8 @@ QWidget *StatementImportWizard::buildOfxPage()
     page->setObjectName(QStringLiteral("TabOFX"));
     auto *outer = new QVBoxLayout(page);
 
-    auto *top = new QHBoxLayout;
-    QToolButton *picture = filePicture();
-    connect(picture, &QToolButton::clicked, this, [this] { chooseFileClick(); });
-    auto *link = new LinkLabel(QStringLiteral("Haga clic aquí para elegir el archivo OFX a importar"));
-    link->setObjectName(QStringLiteral("LabelChoixOFX"));
-    link->setACColorLeave(QColor(0x1F, 0x4F, 0x8A));
-    link->setACColorEnter(QColor(0x00, 0x00, 0xFF));
-    connect(link, &LinkLabel::clicked, this, [this] { chooseFileClick(); });
-    m_fileOfx = new QLabel;
-    m_fileOfx->setObjectName(QStringLiteral("LabelFileOFX"));
-    m_fileOfx->setStyleSheet(QStringLiteral("color: #555555;"));
-    m_fileOfx->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *linkColumn = new QVBoxLayout;
-    linkColumn->addWidget(link);
-    linkColumn->addWidget(m_fileOfx);
-    top->addWidget(picture);
-    top->addLayout(linkColumn, 1);
-    outer->addLayout(top);
+    outer->addLayout(buildFileChoice(QStringLiteral("Haga clic aquí para elegir el archivo OFX a importar"), "LabelChoixOFX",
+                                     m_fileOfx, "LabelFileOFX"));
 
     auto *body = new QHBoxLayout;
     auto *memoColumn = new QVBoxLayout;
@@ -734,7 +727,7 @@ void StatementImportWizard::showQifOptions()
     m_dateQif->setCurrentIndex(m_wizard.QifDateFormat);
 }
 
-void StatementImportWizard::buttonDefautClick()
+void StatementImportWizard::resetQifDefaults()
 {
     m_wizard.resetQifDefaults();
     showQifOptions();

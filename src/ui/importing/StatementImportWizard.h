@@ -12,6 +12,7 @@ class AccountSession;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -90,6 +91,8 @@ private:
     // Pages
     QWidget *buildQifPage();
     QWidget *buildOfxPage();
+    QHBoxLayout *buildFileChoice(const QString &linkText, const char *linkName, QLabel *&fileLabel,
+                                 const char *fileLabelName);
     QWidget *buildMemoTools(QPlainTextEdit *memo, QCheckBox *&check, const char *checkName, const char *saveName,
                             std::function<void()> save);
 
@@ -101,7 +104,7 @@ private:
     void pageControl1Change();
     void chooseFileClick();
     void buttonSaveMemoClick();
-    void buttonDefautClick();
+    void resetQifDefaults();
     void buttonDefaultOfxTypeClick();
     void buttonOfxModClick();
 

@@ -105,9 +105,7 @@ void MainWindow::wireInternetFeatures()
     auto *bar = new QToolBar(QStringLiteral("Navegador"), this);
     bar->setObjectName(QStringLiteral("BarNavegador"));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    for (QAction *a : {browser->actBack, browser->actForward, browser->actRefresh, browser->actStop,
-                       browser->actHome, browser->actPrint})
-        bar->addAction(a);
+    bar->addActions(browser->navigationActions());
     addToolBarBreak(Qt::TopToolBarArea);
     addToolBar(Qt::TopToolBarArea, bar);
     bar->setVisible(false);

@@ -84,7 +84,7 @@ const PageInfo kPages[] = {
     {MainPage::Schedules, u"Vencimientos", u"SpeedEcheancier", QColor(0x2E, 0x8B, 0x57), HelpContext::SchedulesPage},
     {MainPage::Budget, u"Presupuesto", u"SpeedBudget", QColor(0xB8, 0x86, 0x0B), HelpContext::BudgetPage},
     {MainPage::Payees, u"Terceros", u"SpeedTiers", QColor(0x1F, 0x8A, 0x9A), HelpContext::PayeesPage},
-    {MainPage::Categories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), HelpContext::CategoriesPage},
+    {MainPage::Categories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), HelpContext::CategoryPage},
     {MainPage::PaymentTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), HelpContext::TypesPage},
     {MainPage::Simulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), HelpContext::LoanPage},
     {MainPage::Notes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), HelpContext::NotesPage},

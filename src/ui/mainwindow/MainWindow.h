@@ -5,6 +5,7 @@
 #include "DialogSound.h"
 #include "OperationEditor.h"
 #include "PrintJob.h"
+#include "RegisterPrintCommand.h"
 #include "SharedFile.h"
 #include "ToolWindows.h"
 #include "Workspace.h"
@@ -212,6 +213,8 @@ public:
     QMenu *Menu(const QString &name) const; // "FichierMenu", "EnregistrementMenu", ...
     // The register's pop-up menu.
     QMenu *registerPopup() const { return m_registerPopup; }
+    // How "Imprimir la cuenta" shows its options and preview (exec() unless set).
+    void setRegisterPrintDialogs(const RegisterPrintDialogs &dialogs) { m_registerPrintDialogs = dialogs; }
     // Brings the enabled states of the commands up to date.
     void updateActions();
 
@@ -359,6 +362,7 @@ private:
     UserPrompts &m_prompts;
     Application *m_app = nullptr;
     std::unique_ptr<Settings> m_settings;
+    RegisterPrintDialogs m_registerPrintDialogs;
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;

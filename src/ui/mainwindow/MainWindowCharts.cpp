@@ -22,8 +22,8 @@ QWidget *MainWindow::buildChartsPage()
 QWidget *MainWindow::buildReportsPage()
 {
     m_reportsPage = new ReportsPage(*m_session, m_workspace, [this] { return activePage() == MainPage::Reports; });
-    connect(m_chartsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
-    connect(m_reportsPage->multiAction, &QAction::triggered, this, &MainWindow::showMultiAccountWindow);
+    connect(m_chartsPage, &ChartsPage::multiAccountRequested, this, &MainWindow::showMultiAccountWindow);
+    connect(m_reportsPage, &ReportsPage::multiAccountRequested, this, &MainWindow::showMultiAccountWindow);
     return m_reportsPage;
 }
 

@@ -33,7 +33,7 @@ ReconciliationWindow *MainWindow::existingReconciliationWindow() const { return 
 QString MainWindow::pointingDate() const
 {
     const QString d = m_reconciliationWindow
-        ? normalizeDateEntry(m_reconciliationWindow->EditReconciliationDate->text()).text : QString();
+        ? normalizeDateEntry(m_reconciliationWindow->statementDateText()).text : QString();
     return d.isEmpty() ? Dates::format(Dates::today()) : d;
 }
 

@@ -4,7 +4,6 @@
 
 #include "MainWindow.h"
 
-#include "PeriodPanel.h"
 #include "PrintJob.h"
 #include "PrintOptionsDialog.h"
 #include "RegisterPrintCommand.h"
@@ -32,7 +31,7 @@ void MainWindow::wireRegisterPrinting()
         if (!m_session->isOpen())
             return;
         CloseToolWindows(false);
-        printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage));
+        printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage), {}, m_registerPrintDialogs);
     };
     new PrintCommandHolder(printAccountPage, pageWidget(MainPage::Register));
 
@@ -45,12 +44,11 @@ void MainWindow::wireRegisterPrinting()
     connect(m_reportsPage, &ReportsPage::printAccountRequested, this, [this] {
         if (!m_session->isOpen())
             return;
-        const PeriodPanel *panel = m_reportsPage->period;
-        const PeriodChoice choice = panel->choice();
+        const PeriodChoice choice = m_reportsPage->periodChoice();
         printRegister(this, *m_session, m_settings.get(), registerFilterTestOf(m_registerPage), [&choice](PrintOptionsDialog &dialog) {
             dialog.presetPeriod(choice.monthIndex, choice.year, choice.otherPeriod, choice.startText, choice.endText);
             dialog.disableScreenEntries();
-        });
+        }, m_registerPrintDialogs);
     });
 
     // "Configurar la impresora": the page set-up of the printer every print job uses.

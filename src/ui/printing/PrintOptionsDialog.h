@@ -44,38 +44,6 @@ public:
     // Replaces this dialog's date picker (tests): gets the edit's text,
     // returns the date chosen or an empty text for a cancel.
     std::function<QString(const QString &)> datePickerForTesting;
-    // How the register's print command shows the dialog: exec() unless a test
-    // drives it (and resets this to null after).
-    static std::function<int(PrintOptionsDialog &)> runForTesting;
-
-    QGroupBox *GroupPeriod = nullptr;          // "Periodo de impresión"
-    QLabel *LabelPrintMonth = nullptr;       // "Impresión del mes"
-    QLabel *LabelMonth = nullptr;
-    QComboBox *ComboMonth = nullptr;
-    QLabel *LabelYear = nullptr;
-    QComboBox *ComboYear = nullptr;
-    QCheckBox *CheckDate = nullptr;          // "Otro periodo"
-    QLabel *LabelDebut = nullptr;
-    DateEdit *EditStart = nullptr;
-    QToolButton *SpeedB_D1 = nullptr;
-    QLabel *LabelFin = nullptr;
-    DateEdit *EditEnd = nullptr;
-    QToolButton *SpeedB_D2 = nullptr;
-    QCheckBox *CheckVue = nullptr;           // "Imprimir los apuntes mostrados en pantalla"
-    QGroupBox *ListBoxPrint = nullptr;       // "Datos a imprimir"
-    QButtonGroup *LayoutGroup = nullptr;     // its three entries, ids 0..2
-    QPushButton *ButtonOk = nullptr;         // "&Imprimir"
-    QPushButton *ButtonPreview = nullptr;     // "Vista previa"
-    QPushButton *ButtonCancel = nullptr;          // "C&ancelar"
-    QPushButton *CustomButtonHelp = nullptr; // "A&yuda"
-
-    void checkDateClick();
-    void checkVueClick();
-    void buttonOkClick();
-    void previewClicked();
-    // The date pickers (only while "Otro periodo" is ticked).
-    void pickStart();
-    void pickEnd();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -86,4 +54,33 @@ private:
 
     bool periodAccepted();
     void pick(DateEdit *edit, int top);
+
+    QGroupBox *m_periodGroup = nullptr;          // "Periodo de impresión"
+    QLabel *m_printMonthLabel = nullptr;       // "Impresión del mes"
+    QLabel *m_monthLabel = nullptr;
+    QComboBox *m_monthCombo = nullptr;
+    QLabel *m_yearLabel = nullptr;
+    QComboBox *m_yearCombo = nullptr;
+    QCheckBox *m_otherPeriodCheck = nullptr;          // "Otro periodo"
+    QLabel *m_startLabel = nullptr;
+    DateEdit *m_startEdit = nullptr;
+    QToolButton *m_startButton = nullptr;
+    QLabel *m_endLabel = nullptr;
+    DateEdit *m_endEdit = nullptr;
+    QToolButton *m_endButton = nullptr;
+    QCheckBox *m_screenEntriesCheck = nullptr;           // "Imprimir los apuntes mostrados en pantalla"
+    QGroupBox *m_layoutBox = nullptr;       // "Datos a imprimir"
+    QButtonGroup *m_layoutGroup = nullptr;     // its three entries, ids 0..2
+    QPushButton *m_printButton = nullptr;         // "&Imprimir"
+    QPushButton *m_previewButton = nullptr;     // "Vista previa"
+    QPushButton *m_cancelButton = nullptr;          // "C&ancelar"
+    QPushButton *m_helpButton = nullptr; // "A&yuda"
+
+    void otherPeriodToggled();
+    void screenEntriesToggled();
+    void printClicked();
+    void previewClicked();
+    // The date pickers (only while "Otro periodo" is ticked).
+    void pickStart();
+    void pickEnd();
 };

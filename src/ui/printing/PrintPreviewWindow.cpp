@@ -138,8 +138,6 @@ double PrintPreviewWindow::zoomFactor(const QString &entry)
     return ok && percent > 0 ? percent / 100.0 : 1.0;
 }
 
-std::function<int(PrintPreviewWindow &)> PrintPreviewWindow::runForTesting;
-
 PrintPreviewWindow::PrintPreviewWindow(UserPrompts &prompts, const printing::Printout &printout, Settings *settings,
                                        QWidget *parent)
     : QDialog(parent), m_prompts(prompts), m_printout(printout), m_settings(settings)
@@ -149,100 +147,100 @@ PrintPreviewWindow::PrintPreviewWindow(UserPrompts &prompts, const printing::Pri
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowState(Qt::WindowMaximized);
 
-    toolBar = new QToolBar;
-    toolBar->setObjectName(QStringLiteral("BarPreview"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    toolBar->setIconSize(QSize(24, 24));
-    toolBar->addWidget(new QLabel(QStringLiteral(" Página ")));
-    ComboPage = new QComboBox;
-    ComboPage->setObjectName(QStringLiteral("ComboPage"));
-    ComboPage->setMinimumContentsLength(5);
-    ComboPage->setMaxVisibleItems(20);
-    toolBar->addWidget(ComboPage);
-    LabelPage = new QLabel;
-    LabelPage->setObjectName(QStringLiteral("LabelPage"));
-    LabelPage->setText(QStringLiteral("de"));
-    LabelPage->setContentsMargins(6, 0, 6, 0);
-    LabelPage->setMinimumWidth(LabelPage->fontMetrics().horizontalAdvance(QStringLiteral("de  00000")) + 12);
-    toolBar->addWidget(LabelPage);
-    toolBar->addSeparator();
-    toolBar->addWidget(new QLabel(QStringLiteral(" Zoom ")));
-    ComboZoom = new QComboBox;
-    ComboZoom->setObjectName(QStringLiteral("ComboZoom"));
-    ComboZoom->addItems(zoomEntries());
-    ComboZoom->setMaxVisibleItems(34);
-    toolBar->addWidget(ComboZoom);
-    toolBar->addSeparator();
+    m_toolBar = new QToolBar;
+    m_toolBar->setObjectName(QStringLiteral("BarPreview"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setIconSize(QSize(24, 24));
+    m_toolBar->addWidget(new QLabel(QStringLiteral(" Página ")));
+    m_pageCombo = new QComboBox;
+    m_pageCombo->setObjectName(QStringLiteral("ComboPage"));
+    m_pageCombo->setMinimumContentsLength(5);
+    m_pageCombo->setMaxVisibleItems(20);
+    m_toolBar->addWidget(m_pageCombo);
+    m_pageCountLabel = new QLabel;
+    m_pageCountLabel->setObjectName(QStringLiteral("LabelPage"));
+    m_pageCountLabel->setText(QStringLiteral("de"));
+    m_pageCountLabel->setContentsMargins(6, 0, 6, 0);
+    m_pageCountLabel->setMinimumWidth(m_pageCountLabel->fontMetrics().horizontalAdvance(QStringLiteral("de  00000")) + 12);
+    m_toolBar->addWidget(m_pageCountLabel);
+    m_toolBar->addSeparator();
+    m_toolBar->addWidget(new QLabel(QStringLiteral(" Zoom ")));
+    m_zoomCombo = new QComboBox;
+    m_zoomCombo->setObjectName(QStringLiteral("ComboZoom"));
+    m_zoomCombo->addItems(zoomEntries());
+    m_zoomCombo->setMaxVisibleItems(34);
+    m_toolBar->addWidget(m_zoomCombo);
+    m_toolBar->addSeparator();
     const auto action = [this](const QString &text, const QString &hint, const char *name, int icon) {
-        QAction *a = toolBar->addAction(toolIcon(icon), text);
+        QAction *a = m_toolBar->addAction(toolIcon(icon), text);
         a->setObjectName(QString::fromLatin1(name));
         a->setToolTip(hint);
         a->setStatusTip(hint);
         return a;
     };
-    ButtonPrintAll = action(QStringLiteral("Imprimir todo"), QStringLiteral("Imprimir todas las páginas"),
+    m_printAllAction = action(QStringLiteral("Imprimir todo"), QStringLiteral("Imprimir todas las páginas"),
                             "ButtonPrintAll", 0);
-    ButtonPrintPage = action(QStringLiteral("Imprimir página"), QStringLiteral("Imprimir la página actual"),
+    m_printPageAction = action(QStringLiteral("Imprimir página"), QStringLiteral("Imprimir la página actual"),
                              "ButtonPrintPage", 1);
-    ButtonConfigure = action(QStringLiteral("Configurar"), QStringLiteral("Configurar la impresión"),
+    m_configureAction = action(QStringLiteral("Configurar"), QStringLiteral("Configurar la impresión"),
                              "ButtonConfigure", 2);
-    toolBar->addSeparator();
-    ButtonClose = action(QStringLiteral("Cerrar"), QStringLiteral("Cerrar vista preliminar"), "dxBarButton1", 3);
+    m_toolBar->addSeparator();
+    m_closeAction = action(QStringLiteral("Cerrar"), QStringLiteral("Cerrar vista preliminar"), "dxBarButton1", 3);
 
-    PaintPreview = new PreviewPaintArea(m_printout);
-    PaintPreview->setContextMenuPolicy(Qt::DefaultContextMenu);
-    scrollBox = new QScrollArea;
-    scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
-    scrollBox->setWidget(PaintPreview);
-    scrollBox->setWidgetResizable(false);
+    m_paintArea = new PreviewPaintArea(m_printout);
+    m_paintArea->setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_scrollArea = new QScrollArea;
+    m_scrollArea->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scrollArea->setWidget(m_paintArea);
+    m_scrollArea->setWidgetResizable(false);
     // Centred when narrower than the view.
-    scrollBox->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    scrollBox->setBackgroundRole(QPalette::Dark);
+    m_scrollArea->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scrollArea->setBackgroundRole(QPalette::Dark);
 
-    PopupMenuPreview = new QMenu(this);
-    PopupMenuPreview->setObjectName(QStringLiteral("PopupMenuPreview"));
-    PopupMenuPreview->addAction(QStringLiteral("Imprimir todas las páginas"), this, &PrintPreviewWindow::printAll);
-    PopupMenuPreview->addAction(QStringLiteral("Imprimir la página en curso"), this,
+    m_previewMenu = new QMenu(this);
+    m_previewMenu->setObjectName(QStringLiteral("PopupMenuPreview"));
+    m_previewMenu->addAction(QStringLiteral("Imprimir todas las páginas"), this, &PrintPreviewWindow::printAll);
+    m_previewMenu->addAction(QStringLiteral("Imprimir la página en curso"), this,
                                 &PrintPreviewWindow::printCurrentPage);
-    PopupMenuPreview->addSeparator();
-    PopupMenuPreview->addAction(QStringLiteral("Configurar la impresora"), this, &PrintPreviewWindow::configure);
-    PopupMenuPreview->addSeparator();
-    PopupMenuPreview->addAction(QStringLiteral("Cerrar la vista preliminar"), this, &QDialog::reject);
-    PaintPreview->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(PaintPreview, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { PopupMenuPreview->popup(PaintPreview->mapToGlobal(pos)); });
+    m_previewMenu->addSeparator();
+    m_previewMenu->addAction(QStringLiteral("Configurar la impresora"), this, &PrintPreviewWindow::configure);
+    m_previewMenu->addSeparator();
+    m_previewMenu->addAction(QStringLiteral("Cerrar la vista preliminar"), this, &QDialog::reject);
+    m_paintArea->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_paintArea, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { m_previewMenu->popup(m_paintArea->mapToGlobal(pos)); });
 
-    statusBar = new QStatusBar;
-    statusBar->setSizeGripEnabled(false);
-    statusPanel = new QLabel(QStringLiteral("Vista preliminar"));
-    statusPanel->setObjectName(QStringLiteral("StatusPanel0"));
-    statusBar->addWidget(statusPanel, 1);
+    m_statusBar = new QStatusBar;
+    m_statusBar->setSizeGripEnabled(false);
+    m_statusLabel = new QLabel(QStringLiteral("Vista preliminar"));
+    m_statusLabel->setObjectName(QStringLiteral("StatusPanel0"));
+    m_statusBar->addWidget(m_statusLabel, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(toolBar);
-    layout->addWidget(scrollBox, 1);
-    layout->addWidget(statusBar);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_scrollArea, 1);
+    layout->addWidget(m_statusBar);
 
-    connect(ButtonPrintAll, &QAction::triggered, this, &PrintPreviewWindow::printAll);
-    connect(ButtonPrintPage, &QAction::triggered, this, &PrintPreviewWindow::printCurrentPage);
-    connect(ButtonConfigure, &QAction::triggered, this, &PrintPreviewWindow::configure);
-    connect(ButtonClose, &QAction::triggered, this, &QDialog::reject);
-    connect(ComboPage, &QComboBox::currentIndexChanged, this, [this] {
+    connect(m_printAllAction, &QAction::triggered, this, &PrintPreviewWindow::printAll);
+    connect(m_printPageAction, &QAction::triggered, this, &PrintPreviewWindow::printCurrentPage);
+    connect(m_configureAction, &QAction::triggered, this, &PrintPreviewWindow::configure);
+    connect(m_closeAction, &QAction::triggered, this, &QDialog::reject);
+    connect(m_pageCombo, &QComboBox::currentIndexChanged, this, [this] {
         applyZoom();
         updatePageLabels();
     });
-    connect(ComboZoom, &QComboBox::currentIndexChanged, this, [this] { applyZoom(); });
+    connect(m_zoomCombo, &QComboBox::currentIndexChanged, this, [this] { applyZoom(); });
 
     // The pages, then the zoom kept from the last preview.
     buildPages();
     int zoom = m_settings ? m_settings->readValueDef(kZoomSetting, kDefaultZoom).toInt() : kDefaultZoom;
-    if (zoom < 0 || zoom >= ComboZoom->count())
+    if (zoom < 0 || zoom >= m_zoomCombo->count())
         zoom = kDefaultZoom;
     {
-        const QSignalBlocker block(ComboZoom);
-        ComboZoom->setCurrentIndex(zoom);
+        const QSignalBlocker block(m_zoomCombo);
+        m_zoomCombo->setCurrentIndex(zoom);
     }
     applyZoom();
 
@@ -254,37 +252,37 @@ PrintPreviewWindow::PrintPreviewWindow(UserPrompts &prompts, const printing::Pri
 void PrintPreviewWindow::buildPages()
 {
     const int count = std::max(1, m_printout.pageCount());
-    const QSignalBlocker block(ComboPage);
-    ComboPage->clear();
+    const QSignalBlocker block(m_pageCombo);
+    m_pageCombo->clear();
     QStringList numbers;
     numbers.reserve(count);
     for (int i = 1; i <= count; ++i)
         numbers.append(QString::number(i));
-    ComboPage->addItems(numbers);
-    ComboPage->setCurrentIndex(0);
+    m_pageCombo->addItems(numbers);
+    m_pageCombo->setCurrentIndex(0);
     updatePageLabels();
 }
 
 void PrintPreviewWindow::updatePageLabels()
 {
-    LabelPage->setText(QStringLiteral("de  %1").arg(ComboPage->count()));
-    statusPanel->setText(QStringLiteral("Página %1 de %2").arg(ComboPage->currentIndex() + 1).arg(ComboPage->count()));
+    m_pageCountLabel->setText(QStringLiteral("de  %1").arg(m_pageCombo->count()));
+    m_statusLabel->setText(QStringLiteral("Página %1 de %2").arg(m_pageCombo->currentIndex() + 1).arg(m_pageCombo->count()));
 }
 
-int PrintPreviewWindow::currentPage() const { return std::max(0, ComboPage->currentIndex()); }
+int PrintPreviewWindow::currentPage() const { return std::max(0, m_pageCombo->currentIndex()); }
 
 double PrintPreviewWindow::zoom() const
 {
-    return ComboZoom->currentIndex() < 0 ? 1.0 : zoomFactor(ComboZoom->currentText());
+    return m_zoomCombo->currentIndex() < 0 ? 1.0 : zoomFactor(m_zoomCombo->currentText());
 }
 
-QSize PrintPreviewWindow::paintSize() const { return PaintPreview->size(); }
+QSize PrintPreviewWindow::paintSize() const { return m_paintArea->size(); }
 
-void PrintPreviewWindow::applyZoom() { PaintPreview->showPage(currentPage(), zoom()); }
+void PrintPreviewWindow::applyZoom() { m_paintArea->showPage(currentPage(), zoom()); }
 
 void PrintPreviewWindow::printAll()
 {
-    if (ComboPage->count() == 0) {
+    if (m_pageCombo->count() == 0) {
         m_prompts.showInfo(QStringLiteral("Vista preliminar"), QStringLiteral("Ninguna página para imprimir"), QString());
         return;
     }
@@ -294,7 +292,7 @@ void PrintPreviewWindow::printAll()
 
 void PrintPreviewWindow::printCurrentPage()
 {
-    if (ComboPage->currentIndex() < 0) {
+    if (m_pageCombo->currentIndex() < 0) {
         m_prompts.showInfo(QStringLiteral("Vista preliminar"), QStringLiteral("Ninguna página para imprimir"), QString());
         return;
     }
@@ -331,6 +329,6 @@ void PrintPreviewWindow::showEvent(QShowEvent *event)
 void PrintPreviewWindow::done(int result)
 {
     if (m_settings)
-        m_settings->writeValue(kZoomSetting, ComboZoom->currentIndex() < 0 ? kDefaultZoom : ComboZoom->currentIndex());
+        m_settings->writeValue(kZoomSetting, m_zoomCombo->currentIndex() < 0 ? kDefaultZoom : m_zoomCombo->currentIndex());
     QDialog::done(result);
 }

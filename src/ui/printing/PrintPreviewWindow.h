@@ -32,10 +32,6 @@ public:
     // `prompts` carry the messages of the print commands.
     PrintPreviewWindow(UserPrompts &prompts, const printing::Printout &printout, Settings *settings, QWidget *parent = nullptr);
 
-    // How the register's print options show the preview: exec() unless a test
-    // drives it (and resets this to null after).
-    static std::function<int(PrintPreviewWindow &)> runForTesting;
-
     static constexpr int kDefaultZoom = 14;   // "100 %"
     static QStringList zoomEntries();
     // The zoom factor of an entry's text ("75 %" gives 0.75); 1 for none.
@@ -45,24 +41,6 @@ public:
     double zoom() const;
     // The sheet of the page shown, in screen pixels at the zoom.
     QSize paintSize() const;
-
-    QToolBar *toolBar = nullptr;
-    QComboBox *ComboPage = nullptr;
-    QLabel *LabelPage = nullptr;        // "de  N"
-    QComboBox *ComboZoom = nullptr;
-    QAction *ButtonPrintAll = nullptr;  // "Imprimir todo"
-    QAction *ButtonPrintPage = nullptr; // "Imprimir página"
-    QAction *ButtonConfigure = nullptr; // "Configurar"
-    QAction *ButtonClose = nullptr;     // "Cerrar"
-    QScrollArea *scrollBox = nullptr;
-    PreviewPaintArea *PaintPreview = nullptr;
-    QMenu *PopupMenuPreview = nullptr;
-    QStatusBar *statusBar = nullptr;
-    QLabel *statusPanel = nullptr;
-
-    void printAll();
-    void printCurrentPage();
-    void configure();
 
     void done(int result) override;
 
@@ -74,10 +52,27 @@ private:
     void updatePageLabels();
     void applyZoom();
 
+    void printAll();
+    void printCurrentPage();
+    void configure();
+
     UserPrompts &m_prompts;
     const printing::Printout &m_printout;
     QPrinter m_ownPrinter{QPrinter::HighResolution}; // the page set-up of a preview that no window keeps a printer for
     Settings *m_settings;
+    QToolBar *m_toolBar = nullptr;
+    QComboBox *m_pageCombo = nullptr;
+    QLabel *m_pageCountLabel = nullptr;        // "de  N"
+    QComboBox *m_zoomCombo = nullptr;
+    QAction *m_printAllAction = nullptr;  // "Imprimir todo"
+    QAction *m_printPageAction = nullptr; // "Imprimir página"
+    QAction *m_configureAction = nullptr; // "Configurar"
+    QAction *m_closeAction = nullptr;     // "Cerrar"
+    QScrollArea *m_scrollArea = nullptr;
+    PreviewPaintArea *m_paintArea = nullptr;
+    QMenu *m_previewMenu = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_statusLabel = nullptr;
 };
 
 // The paint area: the page shown, drawn at the zoom, white with a frame and

@@ -34,24 +34,27 @@ void tellUndated(UserPrompts &prompts, const printing::RegisterPrintout &printou
 }
 } // namespace
 
+RegisterPrintDialogs::RegisterPrintDialogs()
+    : runOptions([](PrintOptionsDialog &dialog) { return dialog.exec(); }),
+      runPreview([](PrintPreviewWindow &preview) { return preview.exec(); })
+{
+}
+
 bool printRegister(QWidget *parent, AccountSession &session, Settings *settings, const OperationFilter &accepts,
-                   const std::function<void(PrintOptionsDialog &)> &preset)
+                   const std::function<void(PrintOptionsDialog &)> &preset, const RegisterPrintDialogs &dialogs)
 {
     if (!session.isOpen())
         return false;
     PrintOptionsDialog dialog(session.prompts(), parent);
     if (preset)
         preset(dialog);
-    dialog.onPreview = [&session, settings, &dialog, &accepts](const printing::RegisterPrintRequest &request) {
+    dialog.onPreview = [&session, settings, &dialog, &accepts, &dialogs](const printing::RegisterPrintRequest &request) {
         const printing::RegisterPrintout printout = buildPrintout(session, request, accepts);
         tellUndated(session.prompts(), printout);
         PrintPreviewWindow preview(session.prompts(), printout, settings, &dialog);
-        if (PrintPreviewWindow::runForTesting)
-            PrintPreviewWindow::runForTesting(preview);
-        else
-            preview.exec();
+        dialogs.runPreview(preview);
     };
-    const int result = PrintOptionsDialog::runForTesting ? PrintOptionsDialog::runForTesting(dialog) : dialog.exec();
+    const int result = dialogs.runOptions(dialog);
     if (result != QDialog::Accepted)
         return false;
     const printing::RegisterPrintout printout = buildPrintout(session, dialog.request(), accepts);

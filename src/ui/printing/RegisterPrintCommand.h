@@ -12,18 +12,26 @@
 
 class AccountSession;
 class PrintOptionsDialog;
+class PrintPreviewWindow;
 class QWidget;
 class Settings;
+
+// How printRegister shows the print options and their preview: exec() unless
+// other runners are given (tests drive the dialogs through them).
+struct RegisterPrintDialogs
+{
+    RegisterPrintDialogs();
+    std::function<int(PrintOptionsDialog &)> runOptions;
+    std::function<int(PrintPreviewWindow &)> runPreview;
+};
 
 // Shows the print options over `parent` and prints what they choose.
 // `accepts`: the register's filter (empty: every operation); `preset` (may be
 // empty) prepares the dialog before it is shown. Nothing without an open
 // account. True when something was printed or saved.
 bool printRegister(QWidget *parent, AccountSession &session, Settings *settings, const OperationFilter &accepts = {},
-                   const std::function<void(PrintOptionsDialog &)> &preset = {});
-
-// The options dialog and the preview are shown with exec() unless a test
-// sets PrintOptionsDialog::runForTesting or PrintPreviewWindow::runForTesting.
+                   const std::function<void(PrintOptionsDialog &)> &preset = {},
+                   const RegisterPrintDialogs &dialogs = {});
 
 // A page's print command as an object among its children: printPage() calls
 // `print`.

@@ -85,39 +85,39 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
 
     const int fieldWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 18;
 
-    EditReconciliationDate = new AlignedDateEdit(m_session.prompts(), this);
-    EditReconciliationDate->setObjectName(QStringLiteral("EditD_Rapp"));
-    EditReconciliationDate->setAlignmentMode(Qt::AlignRight);
-    EditReconciliationDate->setFixedWidth(fieldWidth + 30);
-    ButtonPickDate = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
-    ButtonPickDate->setObjectName(QStringLiteral("SpeedButton1"));
-    ButtonPickDate->setFocusPolicy(Qt::NoFocus);
-    EditBalance = new StatementEdit(m_session.prompts(), this);
-    EditBalance->setObjectName(QStringLiteral("EditSolde"));
-    EditBalance->setFixedWidth(fieldWidth + 30);
-    EditBalance->setText(QStringLiteral("0"));
+    m_statementDateEdit = new AlignedDateEdit(m_session.prompts(), this);
+    m_statementDateEdit->setObjectName(QStringLiteral("EditD_Rapp"));
+    m_statementDateEdit->setAlignmentMode(Qt::AlignRight);
+    m_statementDateEdit->setFixedWidth(fieldWidth + 30);
+    m_pickDateButton = FieldButtons::makeButton(FieldButtons::calendarIcon(), QStringLiteral("Elegir una fecha"), this);
+    m_pickDateButton->setObjectName(QStringLiteral("SpeedButton1"));
+    m_pickDateButton->setFocusPolicy(Qt::NoFocus);
+    m_statementBalanceEdit = new StatementEdit(m_session.prompts(), this);
+    m_statementBalanceEdit->setObjectName(QStringLiteral("EditSolde"));
+    m_statementBalanceEdit->setFixedWidth(fieldWidth + 30);
+    m_statementBalanceEdit->setText(QStringLiteral("0"));
 
-    LabelEcart = new QLabel(this);
-    LabelEcart->setObjectName(QStringLiteral("LabelEcart"));
-    LabelEcart->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LabelEcart->setMinimumWidth(fieldWidth + 30);
-    LabelEcart->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_differenceLabel = new QLabel(this);
+    m_differenceLabel->setObjectName(QStringLiteral("LabelEcart"));
+    m_differenceLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_differenceLabel->setMinimumWidth(fieldWidth + 30);
+    m_differenceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     {
-        QFont f = LabelEcart->font();
+        QFont f = m_differenceLabel->font();
         f.setBold(true);
-        LabelEcart->setFont(f);
+        m_differenceLabel->setFont(f);
     }
 
-    ButtonReconcile = new QPushButton(QStringLiteral("&Conciliar"), this);
-    ButtonReconcile->setObjectName(QStringLiteral("ButtonRapprocher"));
-    ButtonReconcile->setDefault(true);
-    ButtonClose = new QPushButton(QStringLiteral("Ce&rrar"), this);
-    ButtonClose->setObjectName(QStringLiteral("ButtonClose"));
-    ButtonClose->setAutoDefault(false);
-    ButtonHelpReconciliation = new QPushButton(QStringLiteral("&Ayuda"), this);
-    ButtonHelpReconciliation->setObjectName(QStringLiteral("ButtonHelpRapp"));
-    ButtonHelpReconciliation->setAutoDefault(false);
-    for (QPushButton *b : {ButtonReconcile, ButtonClose, ButtonHelpReconciliation})
+    m_reconcileButton = new QPushButton(QStringLiteral("&Conciliar"), this);
+    m_reconcileButton->setObjectName(QStringLiteral("ButtonRapprocher"));
+    m_reconcileButton->setDefault(true);
+    m_closeButton = new QPushButton(QStringLiteral("Ce&rrar"), this);
+    m_closeButton->setObjectName(QStringLiteral("ButtonClose"));
+    m_closeButton->setAutoDefault(false);
+    m_helpButton = new QPushButton(QStringLiteral("&Ayuda"), this);
+    m_helpButton->setObjectName(QStringLiteral("ButtonHelpRapp"));
+    m_helpButton->setAutoDefault(false);
+    for (QPushButton *b : {m_reconcileButton, m_closeButton, m_helpButton})
         b->setMinimumWidth(qMax(104, b->sizeHint().width() + 12));
 
     const auto caption = [this](const QString &text, QWidget *buddy) {
@@ -128,23 +128,23 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     auto *fields = new QGridLayout;
     fields->setHorizontalSpacing(8);
     fields->setVerticalSpacing(8);
-    fields->addWidget(caption(QStringLiteral("&Fecha del extracto"), EditReconciliationDate), 0, 0);
+    fields->addWidget(caption(QStringLiteral("&Fecha del extracto"), m_statementDateEdit), 0, 0);
     auto *dateBox = new QHBoxLayout;
     dateBox->setSpacing(2);
-    dateBox->addWidget(EditReconciliationDate);
-    dateBox->addWidget(ButtonPickDate);
+    dateBox->addWidget(m_statementDateEdit);
+    dateBox->addWidget(m_pickDateButton);
     fields->addLayout(dateBox, 0, 1, Qt::AlignLeft);
-    fields->addWidget(caption(QStringLiteral("&Saldo del extracto"), EditBalance), 1, 0);
-    fields->addWidget(EditBalance, 1, 1, Qt::AlignLeft);
+    fields->addWidget(caption(QStringLiteral("&Saldo del extracto"), m_statementBalanceEdit), 1, 0);
+    fields->addWidget(m_statementBalanceEdit, 1, 1, Qt::AlignLeft);
     auto *ecartCaption = new QLabel(QStringLiteral("Diferencia con el extracto (debe ser 0)"), this);
     fields->addWidget(ecartCaption, 2, 0);
-    fields->addWidget(LabelEcart, 2, 1, Qt::AlignLeft);
+    fields->addWidget(m_differenceLabel, 2, 1, Qt::AlignLeft);
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(6);
-    buttons->addWidget(ButtonReconcile);
-    buttons->addWidget(ButtonClose);
-    buttons->addWidget(ButtonHelpReconciliation);
+    buttons->addWidget(m_reconcileButton);
+    buttons->addWidget(m_closeButton);
+    buttons->addWidget(m_helpButton);
     buttons->addStretch(1);
 
     auto *top = new QHBoxLayout;
@@ -154,100 +154,100 @@ ReconciliationWindow::ReconciliationWindow(AccountSession &session, RegisterNavi
     top->addLayout(buttons);
 
     // The choice offered while the pointed balance differs from the statement.
-    PanelChoice = new QWidget(this);
-    PanelChoice->setObjectName(QStringLiteral("PanelChoice"));
-    auto *choiceText = new QLabel(kChoiceText, PanelChoice);
+    m_choicePanel = new QWidget(this);
+    m_choicePanel->setObjectName(QStringLiteral("PanelChoice"));
+    auto *choiceText = new QLabel(kChoiceText, m_choicePanel);
     choiceText->setWordWrap(true);
     choiceText->setStyleSheet(QStringLiteral("color: #B3261E;"));
-    ListReconciliationErrors = new QListWidget(PanelChoice);
-    ListReconciliationErrors->setObjectName(QStringLiteral("ListErrorRapp"));
-    ListReconciliationErrors->addItems(choiceItems());
-    ListReconciliationErrors->setCurrentRow(ContinuePointing);
-    ListReconciliationErrors->setFixedHeight(ListReconciliationErrors->sizeHintForRow(0) * 2 + 2 * ListReconciliationErrors->frameWidth() + 8);
-    ButtonSuivant = new QPushButton(QStringLiteral("&Siguiente"), PanelChoice);
-    ButtonSuivant->setObjectName(QStringLiteral("ButtonSuivant"));
-    ButtonSuivant->setAutoDefault(false);
-    ButtonSuivant->setMinimumWidth(ButtonReconcile->minimumWidth());
-    auto *line = new QFrame(PanelChoice);
+    m_choiceList = new QListWidget(m_choicePanel);
+    m_choiceList->setObjectName(QStringLiteral("ListErrorRapp"));
+    m_choiceList->addItems(choiceItems());
+    m_choiceList->setCurrentRow(ContinuePointing);
+    m_choiceList->setFixedHeight(m_choiceList->sizeHintForRow(0) * 2 + 2 * m_choiceList->frameWidth() + 8);
+    m_nextButton = new QPushButton(QStringLiteral("&Siguiente"), m_choicePanel);
+    m_nextButton->setObjectName(QStringLiteral("ButtonSuivant"));
+    m_nextButton->setAutoDefault(false);
+    m_nextButton->setMinimumWidth(m_reconcileButton->minimumWidth());
+    auto *line = new QFrame(m_choicePanel);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     auto *choiceRow = new QHBoxLayout;
     choiceRow->setSpacing(18);
-    choiceRow->addWidget(ListReconciliationErrors, 1);
-    choiceRow->addWidget(ButtonSuivant, 0, Qt::AlignBottom);
-    auto *choice = new QVBoxLayout(PanelChoice);
+    choiceRow->addWidget(m_choiceList, 1);
+    choiceRow->addWidget(m_nextButton, 0, Qt::AlignBottom);
+    auto *choice = new QVBoxLayout(m_choicePanel);
     choice->setContentsMargins(0, 0, 0, 0);
     choice->setSpacing(8);
     choice->addWidget(line);
     choice->addWidget(choiceText);
     choice->addLayout(choiceRow);
-    PanelChoice->setVisible(false);
+    m_choicePanel->setVisible(false);
 
     auto *outer = new QVBoxLayout(this);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     outer->setContentsMargins(14, 12, 14, 12);
     outer->setSpacing(10);
     outer->addLayout(top);
-    outer->addWidget(PanelChoice);
+    outer->addWidget(m_choicePanel);
 
-    setTabOrder(EditReconciliationDate, EditBalance);
-    setTabOrder(EditBalance, ButtonReconcile);
-    setTabOrder(ButtonReconcile, ButtonClose);
-    setTabOrder(ButtonClose, ButtonHelpReconciliation);
-    setTabOrder(ButtonHelpReconciliation, ListReconciliationErrors);
-    setTabOrder(ListReconciliationErrors, ButtonSuivant);
+    setTabOrder(m_statementDateEdit, m_statementBalanceEdit);
+    setTabOrder(m_statementBalanceEdit, m_reconcileButton);
+    setTabOrder(m_reconcileButton, m_closeButton);
+    setTabOrder(m_closeButton, m_helpButton);
+    setTabOrder(m_helpButton, m_choiceList);
+    setTabOrder(m_choiceList, m_nextButton);
 
-    connect(ButtonPickDate, &QToolButton::clicked, this, &ReconciliationWindow::speedButton1Click);
+    connect(m_pickDateButton, &QToolButton::clicked, this, &ReconciliationWindow::pickStatementDate);
     // The register's balances and the alerts take the statement balance as it is typed.
-    connect(EditBalance, &QLineEdit::textChanged, &m_session, &AccountSession::setStatementBalance);
-    m_session.setStatementBalance(EditBalance->text());
-    connect(EditBalance, &QLineEdit::textChanged, this, &ReconciliationWindow::statementBalanceChanged);
-    connect(EditBalance, &StatementEdit::left, this, &ReconciliationWindow::statementBalanceLeft);
-    connect(ButtonReconcile, &QPushButton::clicked, this, &ReconciliationWindow::reconcile);
-    connect(ButtonSuivant, &QPushButton::clicked, this, &ReconciliationWindow::buttonSuivantClick);
-    connect(ButtonClose, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
-    connect(ButtonHelpReconciliation, &QPushButton::clicked, this, &ReconciliationWindow::showReconciliationHelp);
-    connect(ListReconciliationErrors, &QListWidget::itemDoubleClicked, this, &ReconciliationWindow::buttonSuivantClick);
+    connect(m_statementBalanceEdit, &QLineEdit::textChanged, &m_session, &AccountSession::setStatementBalance);
+    m_session.setStatementBalance(m_statementBalanceEdit->text());
+    connect(m_statementBalanceEdit, &QLineEdit::textChanged, this, &ReconciliationWindow::statementBalanceChanged);
+    connect(m_statementBalanceEdit, &StatementEdit::left, this, &ReconciliationWindow::statementBalanceLeft);
+    connect(m_reconcileButton, &QPushButton::clicked, this, &ReconciliationWindow::reconcile);
+    connect(m_nextButton, &QPushButton::clicked, this, &ReconciliationWindow::nextClicked);
+    connect(m_closeButton, &QPushButton::clicked, this, &ToolDialog::buttonCloseClick);
+    connect(m_helpButton, &QPushButton::clicked, this, &ReconciliationWindow::showReconciliationHelp);
+    connect(m_choiceList, &QListWidget::itemDoubleClicked, this, &ReconciliationWindow::nextClicked);
 
     // formCreate: today's date.
-    EditReconciliationDate->setText(Dates::format(Dates::today()));
+    m_statementDateEdit->setText(Dates::format(Dates::today()));
 }
 
-bool ReconciliationWindow::choiceShown() const { return PanelChoice->isVisibleTo(this); }
+bool ReconciliationWindow::choiceShown() const { return m_choicePanel->isVisibleTo(this); }
 
 void ReconciliationWindow::setChoiceShown(bool shown)
 {
-    PanelChoice->setVisible(shown);
+    m_choicePanel->setVisible(shown);
     adjustSize();
 }
 
 void ReconciliationWindow::formShow()
 {
-    ListReconciliationErrors->setCurrentRow(ContinuePointing);
+    m_choiceList->setCurrentRow(ContinuePointing);
     setChoiceShown(false);
     // The difference of the statement kept in the window, at once.
     if (accountOpen())
         refreshBalances(false);
-    EditBalance->setFocus(Qt::OtherFocusReason);
+    m_statementBalanceEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void ReconciliationWindow::showDifference(const QString &text)
 {
-    LabelEcart->setText(text);
+    m_differenceLabel->setText(text);
     m_difference = Money::parseOrZero(text);
     const QString colour = text.isEmpty() ? QString()
         : (m_difference.isZero() ? QStringLiteral("color: #2E7D32;") : QStringLiteral("color: #B3261E;"));
-    LabelEcart->setStyleSheet(colour);
+    m_differenceLabel->setStyleSheet(colour);
 }
 
 void ReconciliationWindow::resetFields()
 {
     m_resetting = true;
-    EditReconciliationDate->setText(Dates::format(Dates::today()));
-    EditBalance->setText(QStringLiteral("0"));
+    m_statementDateEdit->setText(Dates::format(Dates::today()));
+    m_statementBalanceEdit->setText(QStringLiteral("0"));
     m_resetting = false;
     showDifference(QString());
-    ListReconciliationErrors->setCurrentRow(ContinuePointing);
+    m_choiceList->setCurrentRow(ContinuePointing);
     setChoiceShown(false);
 }
 
@@ -265,21 +265,21 @@ Money ReconciliationWindow::refreshBalances(bool resort)
     return m_difference;
 }
 
-void ReconciliationWindow::speedButton1Click()
+void ReconciliationWindow::pickStatementDate()
 {
     DatePicker form(this);
-    form.setDateText(normalizeDateEntry(EditReconciliationDate->text()).text);
-    FieldButtons::moveOnScreen(&form, EditReconciliationDate->mapToGlobal(QPoint(3, 42)));
+    form.setDateText(normalizeDateEntry(m_statementDateEdit->text()).text);
+    FieldButtons::moveOnScreen(&form, m_statementDateEdit->mapToGlobal(QPoint(3, 42)));
     if (form.exec() != QDialog::Accepted)
         return;
     const QString text = form.getDateText();
     if (!text.isEmpty())
-        EditReconciliationDate->setText(text);
+        m_statementDateEdit->setText(text);
 }
 
 void ReconciliationWindow::statementBalanceChanged()
 {
-    if (m_resetting || EditBalance->text() == QLatin1String("-") || !accountOpen())
+    if (m_resetting || m_statementBalanceEdit->text() == QLatin1String("-") || !accountOpen())
         return;
     refreshBalances(false);
 }
@@ -292,22 +292,22 @@ ReconciliationWindow::~ReconciliationWindow()
 
 void ReconciliationWindow::statementBalanceLeft()
 {
-    const QString t = statementTextOnExit(EditBalance->text());
-    if (t != EditBalance->text())
-        EditBalance->setText(t);
+    const QString t = statementTextOnExit(m_statementBalanceEdit->text());
+    if (t != m_statementBalanceEdit->text())
+        m_statementBalanceEdit->setText(t);
 }
 
 QString ReconciliationWindow::checkedStatementDate()
 {
-    if (statementMissing(EditBalance->text())) {
+    if (statementMissing(m_statementBalanceEdit->text())) {
         m_session.prompts().messageDialog(kStatementMissing, mtInformation, mbOK);
         return QString();
     }
     // A text that is no date is refused and emptied.
-    const StatementDate d = statementDateOf(EditReconciliationDate->text());
+    const StatementDate d = statementDateOf(m_statementDateEdit->text());
     if (!d.ok) {
-        normalizeDateEditText(m_session.prompts(), EditReconciliationDate); // the warning
-        EditReconciliationDate->clear();
+        normalizeDateEditText(m_session.prompts(), m_statementDateEdit); // the warning
+        m_statementDateEdit->clear();
         return QString();
     }
     return d.date;
@@ -321,13 +321,13 @@ void ReconciliationWindow::reconcile()
     const QString date = checkedStatementDate();
     if (date.isEmpty())
         return;
-    if (!EditReconciliationDate->text().trimmed().isEmpty() && EditReconciliationDate->text() != date)
-        EditReconciliationDate->setText(date);
+    if (!m_statementDateEdit->text().trimmed().isEmpty() && m_statementDateEdit->text() != date)
+        m_statementDateEdit->setText(date);
     // 3. The balances with the statement as it stands.
     const Money difference = refreshBalances(false);
     // 4. A difference: the user chooses what to do.
     if (!difference.isZero()) {
-        ListReconciliationErrors->setCurrentRow(ContinuePointing);
+        m_choiceList->setCurrentRow(ContinuePointing);
         setChoiceShown(true);
         playDialogSound(this);
         return;
@@ -343,11 +343,11 @@ void ReconciliationWindow::reconcile()
     close();
 }
 
-void ReconciliationWindow::buttonSuivantClick()
+void ReconciliationWindow::nextClicked()
 {
     if (!accountOpen())
         return;
-    if (ListReconciliationErrors->currentRow() != AdjustBalance) {
+    if (m_choiceList->currentRow() != AdjustBalance) {
         // Back to pointing in the register.
         setChoiceShown(false);
         return;
@@ -377,3 +377,7 @@ void ReconciliationWindow::buttonSuivantClick()
 }
 
 void ReconciliationWindow::showReconciliationHelp() { ShowHelp(m_session.prompts(), HelpContext::Reconciliation); }
+
+QString ReconciliationWindow::statementDateText() const { return m_statementDateEdit->text(); }
+
+QString ReconciliationWindow::statementBalanceText() const { return m_statementBalanceEdit->text(); }

@@ -48,21 +48,13 @@ public:
                          QWidget *parent = nullptr);
     ~ReconciliationWindow() override;
 
-    AlignedDateEdit *EditReconciliationDate = nullptr;   // "Fecha del extracto"
-    QToolButton *ButtonPickDate = nullptr;        // the date picker
-    StatementEdit *EditBalance = nullptr;        // "Saldo del extracto"
-    QLabel *LabelEcart = nullptr;               // the difference, "%.2f"
-    QPushButton *ButtonReconcile = nullptr;
-    QPushButton *ButtonClose = nullptr;
-    QPushButton *ButtonHelpReconciliation = nullptr;
-    QWidget *PanelChoice = nullptr;             // shown while the difference is offered a choice
-    QListWidget *ListReconciliationErrors = nullptr;
-    QPushButton *ButtonSuivant = nullptr;
-
+    // The statement's date and balance as typed.
+    QString statementDateText() const;
+    QString statementBalanceText() const;
     // Whether the choice below the difference is shown (the window's tall state).
     bool choiceShown() const;
     // The difference the register computed last.
-    Money Difference() const { return m_difference; }
+    Money difference() const { return m_difference; }
     // Shows the register's difference ("%.2f"; empty after a reset).
     void showDifference(const QString &text);
     // The account was opened or closed: today's date, balance "0" (the
@@ -70,11 +62,10 @@ public:
     void resetFields();
 
 public slots:
-    void speedButton1Click();
+    void pickStatementDate();
     void statementBalanceChanged();
     void statementBalanceLeft();
     void reconcile();
-    void buttonSuivantClick();
     void showReconciliationHelp();
 
 signals:
@@ -85,6 +76,7 @@ protected:
     void formShow() override;
 
 private:
+    void nextClicked();
     bool accountOpen() const;
     void setChoiceShown(bool shown);
     // Recomputes the register's balances, keeping its current row.
@@ -98,5 +90,15 @@ private:
     RegisterNavigator &m_navigator;
     Money m_difference;
     bool m_resetting = false;
+    AlignedDateEdit *m_statementDateEdit = nullptr;   // "Fecha del extracto"
+    QToolButton *m_pickDateButton = nullptr;        // the date picker
+    StatementEdit *m_statementBalanceEdit = nullptr;        // "Saldo del extracto"
+    QLabel *m_differenceLabel = nullptr;               // the difference, "%.2f"
+    QPushButton *m_reconcileButton = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
+    QWidget *m_choicePanel = nullptr;             // shown while the difference is offered a choice
+    QListWidget *m_choiceList = nullptr;
+    QPushButton *m_nextButton = nullptr;
 };
 

@@ -839,7 +839,7 @@ void OperationEditor::calculateAmount()
     FieldButtons::moveOnScreen(&form, mapToGlobal(QPoint(78, 109)));
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString text = form.AmountText();
+    const QString text = form.amountText();
     if (!text.isEmpty())
         m_amountEdit->setText(text);
 }
@@ -928,7 +928,7 @@ void OperationEditor::categoryChosen()
 
 void OperationEditor::categoryLeft() { EntryCombos(m_workspace, &m_session).categoryLeft(m_categoryCombo, m_subcategoryCombo); }
 
-void OperationEditor::subcategoryEntered() { EntryCombos(m_workspace, &m_session).fillSubCategories(m_categoryCombo, m_subcategoryCombo); }
+void OperationEditor::subcategoryEntered() { EntryCombos(m_workspace, &m_session).fillSubcategories(m_categoryCombo, m_subcategoryCombo); }
 
 void OperationEditor::subcategoryLeft() { EntryCombos(m_workspace, &m_session).subCategoryLeft(m_categoryCombo, m_subcategoryCombo); }
 

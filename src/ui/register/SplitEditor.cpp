@@ -201,7 +201,7 @@ void SplitLineDialog::categoryChosen()
 
 void SplitLineDialog::categoryLeft() { m_entryCombos.categoryLeft(m_categoryCombo, m_subcategoryCombo); }
 
-void SplitLineDialog::subcategoryEntered() { m_entryCombos.fillSubCategories(m_categoryCombo, m_subcategoryCombo); }
+void SplitLineDialog::subcategoryEntered() { m_entryCombos.fillSubcategories(m_categoryCombo, m_subcategoryCombo); }
 
 void SplitLineDialog::subcategoryLeft() { m_entryCombos.subCategoryLeft(m_categoryCombo, m_subcategoryCombo); }
 
@@ -222,7 +222,7 @@ void SplitLineDialog::calculateAmount()
     FieldButtons::moveOnScreen(&form, frameGeometry().topLeft() + QPoint(15, 200));
     if (form.exec() != QDialog::Accepted)
         return;
-    const QString text = form.AmountText();
+    const QString text = form.amountText();
     if (!text.isEmpty())
         m_amountEdit->setText(text);
 }

@@ -83,24 +83,28 @@ MultiAccountWindow::MultiAccountWindow(AccountSession &session, const Workspace 
     auto *grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Cuentas disponibles")), 0, 0);
     grid->addWidget(new QLabel(QStringLiteral("Cuentas seleccionadas")), 0, 2);
-    available = new QListWidget;
-    available->setObjectName(QStringLiteral("ListBoxDispo"));
-    available->setSortingEnabled(true);
-    chosen = new QListWidget;
-    chosen->setObjectName(QStringLiteral("ListBoxSelect"));
-    chosen->setSortingEnabled(true);
-    grid->addWidget(available, 1, 0);
-    grid->addWidget(chosen, 1, 2);
+    m_availableList = new QListWidget;
+    m_availableList->setObjectName(QStringLiteral("ListBoxDispo"));
+    m_availableList->setSortingEnabled(true);
+    m_chosenList = new QListWidget;
+    m_chosenList->setObjectName(QStringLiteral("ListBoxSelect"));
+    m_chosenList->setSortingEnabled(true);
+    grid->addWidget(m_availableList, 1, 0);
+    grid->addWidget(m_chosenList, 1, 2);
     auto *buttons = new QVBoxLayout;
-    addButton = new QPushButton(QStringLiteral("&Añadir"));
-    addButton->setToolTip(QStringLiteral("Añadir una cuenta"));
-    addAllButton = new QPushButton(QStringLiteral("Añadir todo"));
-    addAllButton->setToolTip(QStringLiteral("Añadir todas las cuentas"));
-    removeButton = new QPushButton(QStringLiteral("&Quitar"));
-    removeButton->setToolTip(QStringLiteral("Retirar una cuenta"));
-    removeAllButton = new QPushButton(QStringLiteral("Quitar todas"));
-    removeAllButton->setToolTip(QStringLiteral("Retirar todas las cuentas"));
-    for (QPushButton *b : {addButton, addAllButton, removeButton, removeAllButton}) {
+    m_addButton = new QPushButton(QStringLiteral("&Añadir"));
+    m_addButton->setObjectName(QStringLiteral("ButtonAdd"));
+    m_addButton->setToolTip(QStringLiteral("Añadir una cuenta"));
+    m_addAllButton = new QPushButton(QStringLiteral("Añadir todo"));
+    m_addAllButton->setObjectName(QStringLiteral("ButtonAddAll"));
+    m_addAllButton->setToolTip(QStringLiteral("Añadir todas las cuentas"));
+    m_removeButton = new QPushButton(QStringLiteral("&Quitar"));
+    m_removeButton->setObjectName(QStringLiteral("ButtonRemove"));
+    m_removeButton->setToolTip(QStringLiteral("Retirar una cuenta"));
+    m_removeAllButton = new QPushButton(QStringLiteral("Quitar todas"));
+    m_removeAllButton->setObjectName(QStringLiteral("ButtonRemoveAll"));
+    m_removeAllButton->setToolTip(QStringLiteral("Retirar todas las cuentas"));
+    for (QPushButton *b : {m_addButton, m_addAllButton, m_removeButton, m_removeAllButton}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
@@ -113,25 +117,25 @@ MultiAccountWindow::MultiAccountWindow(AccountSession &session, const Workspace 
     close->setAutoDefault(false);
     grid->addWidget(close, 3, 2, Qt::AlignRight);
 
-    connect(addButton, &QPushButton::clicked, this, [this] {
-        if (QListWidgetItem *i = available->currentItem())
+    connect(m_addButton, &QPushButton::clicked, this, [this] {
+        if (QListWidgetItem *i = m_availableList->currentItem())
             addAccount(i->text());
     });
-    connect(available, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *i) { addAccount(i->text()); });
-    connect(addAllButton, &QPushButton::clicked, this, &MultiAccountWindow::addAll);
-    connect(removeButton, &QPushButton::clicked, this, &MultiAccountWindow::removeSelected);
-    connect(chosen, &QListWidget::itemDoubleClicked, this, [this] { removeSelected(); });
-    connect(removeAllButton, &QPushButton::clicked, this, &MultiAccountWindow::keepReferenceOnly);
+    connect(m_availableList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *i) { addAccount(i->text()); });
+    connect(m_addAllButton, &QPushButton::clicked, this, &MultiAccountWindow::addAll);
+    connect(m_removeButton, &QPushButton::clicked, this, &MultiAccountWindow::removeSelected);
+    connect(m_chosenList, &QListWidget::itemDoubleClicked, this, [this] { removeSelected(); });
+    connect(m_removeAllButton, &QPushButton::clicked, this, &MultiAccountWindow::keepReferenceOnly);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(available, &QListWidget::currentRowChanged, this, &MultiAccountWindow::updateButtons);
-    connect(chosen, &QListWidget::currentRowChanged, this, &MultiAccountWindow::updateButtons);
+    connect(m_availableList, &QListWidget::currentRowChanged, this, &MultiAccountWindow::updateButtons);
+    connect(m_chosenList, &QListWidget::currentRowChanged, this, &MultiAccountWindow::updateButtons);
 
     // The open account first, as it is in memory.
     m_selection.start(QFileInfo(m_session.fileName()).completeBaseName(), m_session.account().Operations);
     const QStringList files = QDir(m_workspace.dataFolder)
                                   .entryList({QStringLiteral("*.qzf")}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &f : files)
-        available->addItem(QFileInfo(f).completeBaseName());
+        m_availableList->addItem(QFileInfo(f).completeBaseName());
     refreshLists();
     resize(520, 360);
 }
@@ -147,16 +151,16 @@ void MultiAccountWindow::showEvent(QShowEvent *event)
 
 void MultiAccountWindow::refreshLists()
 {
-    chosen->clear();
-    chosen->addItems(m_selection.names());
+    m_chosenList->clear();
+    m_chosenList->addItems(m_selection.names());
     updateButtons();
 }
 
 void MultiAccountWindow::updateButtons()
 {
-    addButton->setEnabled(available->currentItem() != nullptr);
-    removeButton->setEnabled(chosen->currentItem() != nullptr && chosen->count() > 1);
-    removeAllButton->setEnabled(chosen->count() > 1);
+    m_addButton->setEnabled(m_availableList->currentItem() != nullptr);
+    m_removeButton->setEnabled(m_chosenList->currentItem() != nullptr && m_chosenList->count() > 1);
+    m_removeAllButton->setEnabled(m_chosenList->count() > 1);
 }
 
 void MultiAccountWindow::reportError(const QString &error)
@@ -175,8 +179,8 @@ bool MultiAccountWindow::addAccount(const QString &name)
 void MultiAccountWindow::addAll()
 {
     QStringList names;
-    for (int i = 0; i < available->count(); ++i)
-        names.append(available->item(i)->text());
+    for (int i = 0; i < m_availableList->count(); ++i)
+        names.append(m_availableList->item(i)->text());
     addAccounts(names);
 }
 
@@ -231,8 +235,8 @@ int MultiAccountWindow::addAccounts(const QStringList &names)
 
 void MultiAccountWindow::removeSelected()
 {
-    QListWidgetItem *item = chosen->currentItem();
-    if (!item || chosen->count() <= 1)
+    QListWidgetItem *item = m_chosenList->currentItem();
+    if (!item || m_chosenList->count() <= 1)
         return;
     const QString name = item->text();
     if (name == m_selection.referenceName() && m_budgetShown && m_budgetShown()) {
@@ -251,7 +255,7 @@ void MultiAccountWindow::removeSelected()
 
 void MultiAccountWindow::keepReferenceOnly()
 {
-    if (chosen->count() <= 1)
+    if (m_chosenList->count() <= 1)
         return;
     QString error;
     {
@@ -271,36 +275,36 @@ BalanceWindow::BalanceWindow(const Workspace &workspace, const OpenAccountBalanc
     setObjectName(QStringLiteral("FormSolde"));
     setWindowTitle(QStringLiteral("Saldo multi cuentas"));
     auto *l = new QVBoxLayout(this);
-    list = new QTreeWidget;
-    list->setObjectName(QStringLiteral("ListViewSolde"));
-    list->setRootIsDecorated(false);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setHeaderLabels({QStringLiteral("Cuentas"), QStringLiteral("Saldos")});
-    list->header()->setSectionsClickable(false);
-    list->setColumnWidth(0, 348);
-    list->setColumnWidth(1, 120);
-    list->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    l->addWidget(list);
+    m_balanceTree = new QTreeWidget;
+    m_balanceTree->setObjectName(QStringLiteral("ListViewSolde"));
+    m_balanceTree->setRootIsDecorated(false);
+    m_balanceTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_balanceTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_balanceTree->setHeaderLabels({QStringLiteral("Cuentas"), QStringLiteral("Saldos")});
+    m_balanceTree->header()->setSectionsClickable(false);
+    m_balanceTree->setColumnWidth(0, 348);
+    m_balanceTree->setColumnWidth(1, 120);
+    m_balanceTree->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    l->addWidget(m_balanceTree);
     auto *box = new QDialogButtonBox;
-    okButton = box->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
-    okButton->setObjectName(QStringLiteral("ButtonOk"));
-    okButton->setDefault(true);
-    helpButton = box->addButton(QStringLiteral("&Ayuda"), QDialogButtonBox::HelpRole);
-    helpButton->setObjectName(QStringLiteral("ButtonHelp"));
-    helpButton->setAutoDefault(false);
+    m_okButton = box->addButton(QStringLiteral("Aceptar"), QDialogButtonBox::AcceptRole);
+    m_okButton->setObjectName(QStringLiteral("ButtonOk"));
+    m_okButton->setDefault(true);
+    m_helpButton = box->addButton(QStringLiteral("&Ayuda"), QDialogButtonBox::HelpRole);
+    m_helpButton->setObjectName(QStringLiteral("ButtonHelp"));
+    m_helpButton->setAutoDefault(false);
     // "&Imprimir": the rows of the list, caption and balance.
     QPushButton *print = box->addButton(QStringLiteral("&Imprimir"), QDialogButtonBox::ActionRole);
     print->setObjectName(QStringLiteral("CustomButtonPrint"));
     print->setAutoDefault(false);
     connect(print, &QPushButton::clicked, this, [this] {
         QList<printing::BalancePrintRow> rows;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            rows.append({list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(1)});
+        for (int i = 0; i < m_balanceTree->topLevelItemCount(); ++i)
+            rows.append({m_balanceTree->topLevelItem(i)->text(0), m_balanceTree->topLevelItem(i)->text(1)});
         runPrintout(*m_workspace.prompts, this, printing::BalancesPrintout(rows));
     });
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(helpButton, &QPushButton::clicked, this, &BalanceWindow::showHelp);
+    connect(m_helpButton, &QPushButton::clicked, this, &BalanceWindow::showHelp);
     auto *help = new QAction(this);
     help->setObjectName(QStringLiteral("actAide"));
     help->setShortcut(Qt::Key_F1);
@@ -317,7 +321,7 @@ void BalanceWindow::keyPressEvent(QKeyEvent *event)
 {
     // F11, the key that opened the window, closes it as "Aceptar" does.
     if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
-        okButton->click();
+        m_okButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
@@ -336,7 +340,7 @@ void BalanceWindow::showEvent(QShowEvent *event)
 
 void BalanceWindow::build()
 {
-    list->clear();
+    m_balanceTree->clear();
     QProgressDialog progress(QStringLiteral("Leyendo los saldos de las cuentas..."), QString(), 0, 0, this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
@@ -349,7 +353,7 @@ void BalanceWindow::build()
     QApplication::restoreOverrideCursor();
     const QFont bold = [this] { QFont f = font(); f.setBold(true); return f; }();
     for (const BalanceRow &row : buildBalanceRows(scan.entries)) {
-        auto *item = new QTreeWidgetItem(list, {row.caption, row.balance});
+        auto *item = new QTreeWidgetItem(m_balanceTree, {row.caption, row.balance});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         if (row.icon != BalanceRow::NoIcon) {
             item->setFont(0, bold);

@@ -29,13 +29,6 @@ public:
 
     const MultiAccountSelection &selection() const { return m_selection; }
 
-    QListWidget *available = nullptr;  // the accounts not chosen
-    QListWidget *chosen = nullptr;     // the accounts chosen
-    QPushButton *addButton = nullptr;
-    QPushButton *addAllButton = nullptr;
-    QPushButton *removeButton = nullptr;
-    QPushButton *removeAllButton = nullptr;
-
     bool addAccount(const QString &name);
     void addAll();
     // Adds the accounts named (read at once); returns how many were added.
@@ -61,6 +54,12 @@ private:
     std::function<bool()> m_budgetShown;
     MultiAccountSelection m_selection;
     bool m_soundPlayed = false;
+    QListWidget *m_availableList = nullptr;  // the accounts not chosen
+    QListWidget *m_chosenList = nullptr;     // the accounts chosen
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_addAllButton = nullptr;
+    QPushButton *m_removeButton = nullptr;
+    QPushButton *m_removeAllButton = nullptr;
 };
 
 // "Saldo multi cuentas": modal; reads the account files each time it is shown.
@@ -69,10 +68,6 @@ class BalanceWindow : public QDialog
     Q_OBJECT
 public:
     BalanceWindow(const Workspace &workspace, const OpenAccountBalance &open, QWidget *parent = nullptr);
-
-    QTreeWidget *list = nullptr;  // one row per account with its balance
-    QPushButton *okButton = nullptr;
-    QPushButton *helpButton = nullptr;
 
     // Reads the files and fills the list (with progress on many files).
     void build();
@@ -87,4 +82,7 @@ private:
     const Workspace &m_workspace;
     OpenAccountBalance m_open;
     bool m_built = false;
+    QTreeWidget *m_balanceTree = nullptr;  // one row per account with its balance
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_helpButton = nullptr;
 };

@@ -45,52 +45,55 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     l->setContentsMargins(6, 6, 6, 6);
     l->addWidget(panelPageTitle(QStringLiteral("Informes")));
     l->addWidget(boldPanelLabel(QStringLiteral("Tipo de informe:")));
-    reportList = new WrappedList(QStringLiteral("lstEtats"));
+    m_reportList = new WrappedList(QStringLiteral("lstEtats"));
     for (const QString &t : reportTitles())
-        reportList->addEntry(t);
-    reportList->setCurrentRow(0);
-    reportList->setMinimumHeight(150);
-    l->addWidget(reportList, 1);
-    printButton = new QPushButton(QStringLiteral("Imprimir el informe"));
-    printButton->setObjectName(QStringLiteral("btnEtatsImprimer"));
-    printButton->setVisible(false); // shown with the print command
-    l->addWidget(printButton);
-    period = new PeriodPanel(m_session.prompts(), QStringLiteral("Etat"));
-    l->addWidget(period);
+        m_reportList->addEntry(t);
+    m_reportList->setCurrentRow(0);
+    m_reportList->setMinimumHeight(150);
+    l->addWidget(m_reportList, 1);
+    m_printButton = new QPushButton(QStringLiteral("Imprimir el informe"));
+    m_printButton->setObjectName(QStringLiteral("btnEtatsImprimer"));
+    m_printButton->setVisible(false); // shown with the print command
+    l->addWidget(m_printButton);
+    m_periodPanel = new PeriodPanel(m_session.prompts(), QStringLiteral("Etat"));
+    l->addWidget(m_periodPanel);
     auto *line = new QFrame;
     line->setObjectName(QStringLiteral("LineEtatsCategories"));
     line->setFrameShape(QFrame::HLine);
-    categoryLabel = new QLabel(QStringLiteral("Seleccionar una categoría :"));
-    categoryLabel->setObjectName(QStringLiteral("LabelEtatsCategories"));
-    categoryList = new QListWidget;
-    categoryList->setObjectName(QStringLiteral("ListCatEtat"));
-    categoryList->setMinimumHeight(90);
+    m_categoryLabel = new QLabel(QStringLiteral("Seleccionar una categoría :"));
+    m_categoryLabel->setObjectName(QStringLiteral("LabelEtatsCategories"));
+    m_categoryList = new QListWidget;
+    m_categoryList->setObjectName(QStringLiteral("ListCatEtat"));
+    m_categoryList->setMinimumHeight(90);
     l->addWidget(line);
-    l->addWidget(categoryLabel);
-    l->addWidget(categoryList, 1);
-    for (QWidget *w : {static_cast<QWidget *>(line), static_cast<QWidget *>(categoryLabel), static_cast<QWidget *>(categoryList)})
+    l->addWidget(m_categoryLabel);
+    l->addWidget(m_categoryList, 1);
+    for (QWidget *w : {static_cast<QWidget *>(line), static_cast<QWidget *>(m_categoryLabel), static_cast<QWidget *>(m_categoryList)})
         w->setVisible(false);
     m_lineWidgetsHolder = line;
 
-    moreButton = new QToolButton;
-    moreButton->setText(QStringLiteral("Más opciones"));
-    moreButton->setPopupMode(QToolButton::InstantPopup);
-    moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    moreMenu = new QMenu(this);
-    moreMenu->setObjectName(QStringLiteral("mnupopInformes"));
-    multiAction = moreMenu->addAction(QStringLiteral("Varias cuentas"));
-    copyAction = moreMenu->addAction(QStringLiteral("Copiar"));
-    copyAction->setToolTip(QStringLiteral("Copiar informe al portapapeles"));
-    connect(copyAction, &QAction::triggered, this, &ReportsPage::copyToClipboard);
-    exportTextAction = moreMenu->addAction(QStringLiteral("Exportar a formato texto o CSV"));
-    exportTextAction->setObjectName(QStringLiteral("dxBarButton10"));
-    exportHtmlAction = moreMenu->addAction(QStringLiteral("Exportar a formato HTML"));
-    exportHtmlAction->setObjectName(QStringLiteral("dxBarButton11"));
-    connect(exportTextAction, &QAction::triggered, this, [this] { exportReportText(window(), m_workspace, m_result); });
-    connect(exportHtmlAction, &QAction::triggered, this,
+    m_moreButton = new QToolButton;
+    m_moreButton->setText(QStringLiteral("Más opciones"));
+    m_moreButton->setPopupMode(QToolButton::InstantPopup);
+    m_moreButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_moreMenu = new QMenu(this);
+    m_moreMenu->setObjectName(QStringLiteral("mnupopInformes"));
+    m_multiAccountAction = m_moreMenu->addAction(QStringLiteral("Varias cuentas"));
+    m_multiAccountAction->setObjectName(QStringLiteral("ReportsMultiAccounts"));
+    connect(m_multiAccountAction, &QAction::triggered, this, &ReportsPage::multiAccountRequested);
+    m_copyAction = m_moreMenu->addAction(QStringLiteral("Copiar"));
+    m_copyAction->setObjectName(QStringLiteral("ReportsCopy"));
+    m_copyAction->setToolTip(QStringLiteral("Copiar informe al portapapeles"));
+    connect(m_copyAction, &QAction::triggered, this, &ReportsPage::copyToClipboard);
+    m_exportTextAction = m_moreMenu->addAction(QStringLiteral("Exportar a formato texto o CSV"));
+    m_exportTextAction->setObjectName(QStringLiteral("dxBarButton10"));
+    m_exportHtmlAction = m_moreMenu->addAction(QStringLiteral("Exportar a formato HTML"));
+    m_exportHtmlAction->setObjectName(QStringLiteral("dxBarButton11"));
+    connect(m_exportTextAction, &QAction::triggered, this, [this] { exportReportText(window(), m_workspace, m_result); });
+    connect(m_exportHtmlAction, &QAction::triggered, this,
             [this] { exportReportHtml(window(), m_workspace, m_session.fileName(), m_result); });
-    moreButton->setMenu(moreMenu);
-    l->addWidget(moreButton);
+    m_moreButton->setMenu(m_moreMenu);
+    l->addWidget(m_moreButton);
 
     // The header and the grid.
     auto *right = new QWidget;
@@ -103,25 +106,25 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     header->setPalette(pal);
     header->setFrameShape(QFrame::StyledPanel);
     auto *h = new QGridLayout(header);
-    accountLabel = boldPanelLabel(QString());
-    accountLabel->setObjectName(QStringLiteral("LabelEtatCompte"));
-    periodLabel = boldPanelLabel(QString());
-    periodLabel->setObjectName(QStringLiteral("LabelEtatMois"));
-    incomeLabel = new QLabel;
-    incomeLabel->setObjectName(QStringLiteral("LabelRevenu"));
-    expenseLabel = new QLabel;
-    expenseLabel->setObjectName(QStringLiteral("LabelDepense"));
-    for (QLabel *v : {incomeLabel, expenseLabel})
+    m_accountLabel = boldPanelLabel(QString());
+    m_accountLabel->setObjectName(QStringLiteral("LabelEtatCompte"));
+    m_periodLabel = boldPanelLabel(QString());
+    m_periodLabel->setObjectName(QStringLiteral("LabelEtatMois"));
+    m_incomeLabel = new QLabel;
+    m_incomeLabel->setObjectName(QStringLiteral("LabelRevenu"));
+    m_expenseLabel = new QLabel;
+    m_expenseLabel->setObjectName(QStringLiteral("LabelDepense"));
+    for (QLabel *v : {m_incomeLabel, m_expenseLabel})
         v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    detailLabel = boldPanelLabel(QString());
-    detailLabel->setObjectName(QStringLiteral("LabelEtatCat"));
-    h->addWidget(accountLabel, 0, 0, 1, 3);
-    h->addWidget(periodLabel, 1, 0, 1, 3);
+    m_detailLabel = boldPanelLabel(QString());
+    m_detailLabel->setObjectName(QStringLiteral("LabelEtatCat"));
+    h->addWidget(m_accountLabel, 0, 0, 1, 3);
+    h->addWidget(m_periodLabel, 1, 0, 1, 3);
     h->addWidget(new QLabel(QStringLiteral("Total ingresos")), 2, 0);
-    h->addWidget(incomeLabel, 2, 1);
+    h->addWidget(m_incomeLabel, 2, 1);
     h->addWidget(new QLabel(QStringLiteral("Total gastos")), 3, 0);
-    h->addWidget(expenseLabel, 3, 1);
-    h->addWidget(detailLabel, 4, 0);
+    h->addWidget(m_expenseLabel, 3, 1);
+    h->addWidget(m_detailLabel, 4, 0);
     auto *incomeCaption = boldPanelLabel(QStringLiteral("Ingresos"));
     auto *expenseCaption = boldPanelLabel(QStringLiteral("Gastos"));
     incomeCaption->setAlignment(Qt::AlignRight);
@@ -133,24 +136,24 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     h->setColumnMinimumWidth(2, 130);
     r->addWidget(header);
 
-    model = new ReportModel(this);
-    grid = new QTableView;
-    grid->setObjectName(QStringLiteral("GridEtat"));
-    grid->setModel(model);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid->verticalHeader()->setDefaultSectionSize(qMax(19, grid->fontMetrics().height() + 4));
-    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    grid->horizontalHeader()->setMinimumSectionSize(40);
-    grid->setSelectionMode(QAbstractItemView::NoSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setFocusPolicy(Qt::NoFocus);
-    grid->setShowGrid(false);
-    r->addWidget(grid, 1);
-    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    m_model = new ReportModel(this);
+    m_grid = new QTableView;
+    m_grid->setObjectName(QStringLiteral("GridEtat"));
+    m_grid->setModel(m_model);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(qMax(19, m_grid->fontMetrics().height() + 4));
+    m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_grid->horizontalHeader()->setMinimumSectionSize(40);
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setFocusPolicy(Qt::NoFocus);
+    m_grid->setShowGrid(false);
+    r->addWidget(m_grid, 1);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 1; c <= 2; ++c)
-            grid->horizontalHeader()->resizeSection(c, 130);
+            m_grid->horizontalHeader()->resizeSection(c, 130);
     });
 
     auto *layout = new QHBoxLayout(this);
@@ -158,22 +161,22 @@ ReportsPage::ReportsPage(AccountSession &session, Workspace &workspace, std::fun
     layout->addWidget(left);
     layout->addWidget(right, 1);
 
-    connect(reportList, &QListWidget::currentRowChanged, this, [this] { reportChosen(); });
-    connect(categoryList, &QListWidget::currentRowChanged, this, [this] { build(); });
-    connect(period, &PeriodPanel::listChosen, this, [this] {
-        period->untickOtherPeriod(false);
+    connect(m_reportList, &QListWidget::currentRowChanged, this, [this] { reportChosen(); });
+    connect(m_categoryList, &QListWidget::currentRowChanged, this, [this] { build(); });
+    connect(m_periodPanel, &PeriodPanel::listChosen, this, [this] {
+        m_periodPanel->untickOtherPeriod(false);
         build();
     });
-    connect(period, &PeriodPanel::otherPeriodToggled, this, [this] { build(); });
-    connect(period, &PeriodPanel::dateLeft, this, [this](int which) {
-        if (!(which == 0 ? period->choice().startText : period->choice().endText).isEmpty())
+    connect(m_periodPanel, &PeriodPanel::otherPeriodToggled, this, [this] { build(); });
+    connect(m_periodPanel, &PeriodPanel::dateLeft, this, [this](int which) {
+        if (!(which == 0 ? m_periodPanel->choice().startText : m_periodPanel->choice().endText).isEmpty())
             build();
     });
-    connect(period, &PeriodPanel::datePicked, this, [this](int which) {
-        if (!(which == 0 ? period->choice().endText : period->choice().startText).isEmpty())
+    connect(m_periodPanel, &PeriodPanel::datePicked, this, [this](int which) {
+        if (!(which == 0 ? m_periodPanel->choice().endText : m_periodPanel->choice().startText).isEmpty())
             build();
     });
-    connect(period->analyseBy, &QComboBox::activated, this, [this] { build(); });
+    connect(m_periodPanel, &PeriodPanel::analyseChosen, this, [this] { build(); });
 
     addAccountPrintCommand();
 
@@ -196,8 +199,8 @@ ReportsPage::~ReportsPage() = default;
 
 void ReportsPage::setPrintCommand(QAction *print)
 {
-    moreMenu->addAction(print);
-    followCommand(printButton, print);
+    m_moreMenu->addAction(print);
+    followCommand(m_printButton, print);
 }
 
 void ReportsPage::printReport()
@@ -205,52 +208,54 @@ void ReportsPage::printReport()
     if (!m_session.isOpen())
         return;
     QList<QStringList> rows;
-    for (const ReportRow &r : model->rows())
+    for (const ReportRow &r : m_model->rows())
         rows << QStringList{r.name, r.income, r.expenses};
-    const printing::ReportPrintout::Header header{accountLabel->text(), periodLabel->text(), incomeLabel->text(),
-                                                  expenseLabel->text(), detailLabel->text()};
+    const printing::ReportPrintout::Header header{m_accountLabel->text(), m_periodLabel->text(), m_incomeLabel->text(),
+                                                  m_expenseLabel->text(), m_detailLabel->text()};
     runPrintout(m_session.prompts(), window(), printing::ReportPrintout(QFileInfo(m_session.fileName()).fileName(), header, std::move(rows)));
 }
 
 void ReportsPage::addAccountPrintCommand()
 {
     // Above the period, after the report's own commands.
-    printAccountButton = new QPushButton(QStringLiteral("Imprimir la cuenta"));
-    printAccountButton->setObjectName(QStringLiteral("btnEtatsImprimerCompte"));
-    if (auto *column = qobject_cast<QBoxLayout *>(period->parentWidget()->layout()))
-        column->insertWidget(column->indexOf(period), printAccountButton);
-    connect(printAccountButton, &QPushButton::clicked, this, &ReportsPage::printAccountRequested);
-    printAccountAction = moreMenu->addAction(QStringLiteral("Imprimir la cuenta"));
-    printAccountAction->setObjectName(QStringLiteral("dxBarButton8"));
-    connect(printAccountAction, &QAction::triggered, this, &ReportsPage::printAccountRequested);
+    m_printAccountButton = new QPushButton(QStringLiteral("Imprimir la cuenta"));
+    m_printAccountButton->setObjectName(QStringLiteral("btnEtatsImprimerCompte"));
+    if (auto *column = qobject_cast<QBoxLayout *>(m_periodPanel->parentWidget()->layout()))
+        column->insertWidget(column->indexOf(m_periodPanel), m_printAccountButton);
+    connect(m_printAccountButton, &QPushButton::clicked, this, &ReportsPage::printAccountRequested);
+    m_printAccountAction = m_moreMenu->addAction(QStringLiteral("Imprimir la cuenta"));
+    m_printAccountAction->setObjectName(QStringLiteral("dxBarButton8"));
+    connect(m_printAccountAction, &QAction::triggered, this, &ReportsPage::printAccountRequested);
 }
 
 void ReportsPage::setSource(std::function<std::unique_ptr<OperationSource>()> source) { m_source = std::move(source); }
 
-void ReportsPage::setTotalRowColor(const QColor &c) { model->setTotalRowColor(c); }
+PeriodChoice ReportsPage::periodChoice() const { return m_periodPanel->choice(); }
+
+void ReportsPage::setTotalRowColor(const QColor &c) { m_model->setTotalRowColor(c); }
 
 void ReportsPage::applyPeriodSelection(const PeriodSelection &s)
 {
-    period->applySelection(s);
-    reportList->setCurrentRow(s.ListIndex);
+    m_periodPanel->applySelection(s);
+    m_reportList->setCurrentRow(s.ListIndex);
 }
 
-void ReportsPage::refillCategories() { refillCategoryList(categoryList, m_workspace.categoryTree); }
+void ReportsPage::refillCategoryChoices() { refillCategoryList(m_categoryList, m_workspace.categoryTree); }
 
 void ReportsPage::reportChosen()
 {
-    const bool sub = reportList->currentRow() == int(ReportKind::BySubcategory);
+    const bool sub = m_reportList->currentRow() == int(ReportKind::BySubcategory);
     m_lineWidgetsHolder->setVisible(sub);
-    categoryLabel->setVisible(sub);
-    categoryList->setVisible(sub);
+    m_categoryLabel->setVisible(sub);
+    m_categoryList->setVisible(sub);
     build();
 }
 
 void ReportsPage::pageEntry()
 {
-    reportList->setSelectionColors(colorFromValue(m_workspace.options.ColorSelect),
+    m_reportList->setSelectionColors(colorFromValue(m_workspace.options.ColorSelect),
                                    colorFromValue(m_workspace.options.ColorFontSelect));
-    refillCategories();
+    refillCategoryChoices();
     reportChosen();
 }
 
@@ -262,12 +267,12 @@ void ReportsPage::clear()
 
 void ReportsPage::show(const ReportResult &r)
 {
-    accountLabel->setText(r.accountText);
-    periodLabel->setText(r.periodText);
-    incomeLabel->setText(r.incomeText);
-    expenseLabel->setText(r.expenseText);
-    detailLabel->setText(r.detailTitle);
-    model->setRows(r.rows);
+    m_accountLabel->setText(r.accountText);
+    m_periodLabel->setText(r.periodText);
+    m_incomeLabel->setText(r.incomeText);
+    m_expenseLabel->setText(r.expenseText);
+    m_detailLabel->setText(r.detailTitle);
+    m_model->setRows(r.rows);
 }
 
 void ReportsPage::build()
@@ -278,10 +283,10 @@ void ReportsPage::build()
     if (!m_session.isOpen())
         return;
     ReportRequest q;
-    q.report = qMax(0, reportList->currentRow());
-    q.period = period->choice();
-    q.analyse = period->analyse();
-    q.category = categoryList->currentItem() ? categoryList->currentItem()->text() : QString();
+    q.report = qMax(0, m_reportList->currentRow());
+    q.period = m_periodPanel->choice();
+    q.analyse = m_periodPanel->analyse();
+    q.category = m_categoryList->currentItem() ? m_categoryList->currentItem()->text() : QString();
     q.hideZero = m_workspace.options.Ok_AfficheCat;
     q.currencySymbol = m_session.account().currencySymbol();
     std::unique_ptr<OperationSource> source = m_source ? m_source() : nullptr;

@@ -6,6 +6,7 @@
 // report whenever a choice changes or the account changes, while it is the
 // page shown.
 
+#include "PeriodChoice.h"
 #include "Report.h"
 
 #include "WrappedList.h"
@@ -61,36 +62,20 @@ public:
     const ReportResult &result() const { return m_result; }
     void setTotalRowColor(const QColor &c);
 
-    WrappedList *reportList = nullptr;      // the reports to choose from
-    PeriodPanel *period = nullptr;
-    QListWidget *categoryList = nullptr;    // the categories a report covers
-    QLabel *categoryLabel = nullptr;
-    QToolButton *moreButton = nullptr;
-    QMenu *moreMenu = nullptr;              // "Más opciones"
-    QAction *copyAction = nullptr;
-    QAction *exportTextAction = nullptr;    // delimited text
-    QAction *exportHtmlAction = nullptr;
-    QAction *multiAction = nullptr;   // "Varias cuentas"
-    QPushButton *printButton = nullptr;     // "Imprimir el informe"
-    QPushButton *printAccountButton = nullptr;  // "Imprimir la cuenta"
-    QAction *printAccountAction = nullptr;      // the same in "Más opciones"
-    QLabel *accountLabel = nullptr;         // the account's name
-    QLabel *periodLabel = nullptr;          // the period shown
-    QLabel *incomeLabel = nullptr;
-    QLabel *expenseLabel = nullptr;
-    QLabel *detailLabel = nullptr;          // the category of the detail shown
-    QTableView *grid = nullptr;             // the report
-    ReportModel *model = nullptr;
+    // The period chosen on the page.
+    PeriodChoice periodChoice() const;
 
 signals:
     // "Imprimir la cuenta": the account printed for the page's period.
     void printAccountRequested();
+    // "Varias cuentas" was chosen.
+    void multiAccountRequested();
 
 private:
     void addAccountPrintCommand();
     void show(const ReportResult &r);
     void reportChosen();
-    void refillCategories();
+    void refillCategoryChoices();
 
     AccountSession &m_session;
     Workspace &m_workspace;
@@ -98,5 +83,25 @@ private:
     std::function<std::unique_ptr<OperationSource>()> m_source;
     ReportResult m_result;
     QWidget *m_lineWidgetsHolder = nullptr; // the line above the category list
+    WrappedList *m_reportList = nullptr;      // the reports to choose from
+    PeriodPanel *m_periodPanel = nullptr;
+    QListWidget *m_categoryList = nullptr;    // the categories a report covers
+    QLabel *m_categoryLabel = nullptr;
+    QToolButton *m_moreButton = nullptr;
+    QMenu *m_moreMenu = nullptr;              // "Más opciones"
+    QAction *m_copyAction = nullptr;
+    QAction *m_exportTextAction = nullptr;    // delimited text
+    QAction *m_exportHtmlAction = nullptr;
+    QAction *m_multiAccountAction = nullptr;   // "Varias cuentas"
+    QPushButton *m_printButton = nullptr;     // "Imprimir el informe"
+    QPushButton *m_printAccountButton = nullptr;  // "Imprimir la cuenta"
+    QAction *m_printAccountAction = nullptr;      // the same in "Más opciones"
+    QLabel *m_accountLabel = nullptr;         // the account's name
+    QLabel *m_periodLabel = nullptr;          // the period shown
+    QLabel *m_incomeLabel = nullptr;
+    QLabel *m_expenseLabel = nullptr;
+    QLabel *m_detailLabel = nullptr;          // the category of the detail shown
+    QTableView *m_grid = nullptr;             // the report
+    ReportModel *m_model = nullptr;
 };
 

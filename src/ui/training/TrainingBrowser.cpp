@@ -69,41 +69,41 @@ TrainingBrowser::TrainingBrowser(const QString &homeAddress, QWidget *parent, co
         a->setStatusTip(hint);
         return a;
     };
-    actBack = action("actBack", QStringLiteral("Atrás"), QStringLiteral("Ir a la página anterior"),
+    m_backAction = action("actBack", QStringLiteral("Atrás"), QStringLiteral("Ir a la página anterior"),
                      st->standardIcon(QStyle::SP_ArrowBack));
-    actForward = action("actForward", QStringLiteral("Adelante"), QStringLiteral("Ir a la página siguiente"),
+    m_forwardAction = action("actForward", QStringLiteral("Adelante"), QStringLiteral("Ir a la página siguiente"),
                         st->standardIcon(QStyle::SP_ArrowForward));
-    actRefresh = action("actRefresh", QStringLiteral("Actualizar"), QStringLiteral("Actualizar página"),
+    m_refreshAction = action("actRefresh", QStringLiteral("Actualizar"), QStringLiteral("Actualizar página"),
                         st->standardIcon(QStyle::SP_BrowserReload));
-    actStop = action("actStop", QStringLiteral("Detener"), QStringLiteral("Detener la descarga de la página"),
+    m_stopAction = action("actStop", QStringLiteral("Detener"), QStringLiteral("Detener la descarga de la página"),
                      st->standardIcon(QStyle::SP_BrowserStop));
-    actHome = action("actHome", QStringLiteral("Inicio"), QStringLiteral("Volver al principio"),
+    m_homeAction = action("actHome", QStringLiteral("Inicio"), QStringLiteral("Volver al principio"),
                      st->standardIcon(QStyle::SP_DirHomeIcon));
-    actPrint = action("actPrint", QStringLiteral("Imprimir"), QStringLiteral("Imprimir la página actual"),
+    m_printAction = action("actPrint", QStringLiteral("Imprimir"), QStringLiteral("Imprimir la página actual"),
                       QIcon::fromTheme(QStringLiteral("document-print"), st->standardIcon(QStyle::SP_FileIcon)));
-    actStop->setEnabled(false);
-    actBack->setEnabled(false);
-    actForward->setEnabled(false);
-    actRefresh->setEnabled(false);
-    actPrint->setEnabled(false);
+    m_stopAction->setEnabled(false);
+    m_backAction->setEnabled(false);
+    m_forwardAction->setEnabled(false);
+    m_refreshAction->setEnabled(false);
+    m_printAction->setEnabled(false);
 
-    connect(actBack, &QAction::triggered, this, [this] {
+    connect(m_backAction, &QAction::triggered, this, [this] {
         if (m_view)
             m_view->back();
     });
-    connect(actForward, &QAction::triggered, this, [this] {
+    connect(m_forwardAction, &QAction::triggered, this, [this] {
         if (m_view)
             m_view->forward();
     });
-    connect(actRefresh, &QAction::triggered, this, [this] {
+    connect(m_refreshAction, &QAction::triggered, this, [this] {
         if (m_view)
             m_view->reload();
     });
-    connect(actStop, &QAction::triggered, this, [this] {
+    connect(m_stopAction, &QAction::triggered, this, [this] {
         if (m_view)
             m_view->stop();
     });
-    connect(actHome, &QAction::triggered, this, [this] {
+    connect(m_homeAction, &QAction::triggered, this, [this] {
         const QUrl home(m_home, QUrl::StrictMode);
         if (m_home.isEmpty())
             showMessage(missingAddressMessage(QStringLiteral("de la página de formación"), m_commonSettingsFile));
@@ -114,7 +114,7 @@ TrainingBrowser::TrainingBrowser(const QString &homeAddress, QWidget *parent, co
         else
             navigate(home);
     });
-    connect(actPrint, &QAction::triggered, this, [this] { printPage(); });
+    connect(m_printAction, &QAction::triggered, this, [this] { printPage(); });
 }
 
 TrainingBrowser::~TrainingBrowser()
@@ -129,6 +129,11 @@ TrainingBrowser::~TrainingBrowser()
             delete profile;
     }
     delete m_printer;
+}
+
+QList<QAction *> TrainingBrowser::navigationActions() const
+{
+    return {m_backAction, m_forwardAction, m_refreshAction, m_stopAction, m_homeAction, m_printAction};
 }
 
 bool TrainingBrowser::isLoadable(const QUrl &url)
@@ -185,14 +190,14 @@ void TrainingBrowser::ensureView()
     m_view->setPage(page);
     m_stack->addWidget(m_view);
     connect(m_view, &QWebEngineView::loadStarted, this, [this] {
-        actStop->setEnabled(true);
+        m_stopAction->setEnabled(true);
         updateHistoryActions();
     });
     connect(m_view, &QWebEngineView::loadProgress, this, [this](int percent) {
         emit statusText(QStringLiteral("%1% página cargada").arg(qBound(0, percent, 100)));
     });
     connect(m_view, &QWebEngineView::loadFinished, this, [this](bool) {
-        actStop->setEnabled(false);
+        m_stopAction->setEnabled(false);
         emit statusText(QString());
         updateHistoryActions();
     });
@@ -200,10 +205,10 @@ void TrainingBrowser::ensureView()
     connect(m_view, &QWebEngineView::printFinished, this, [this](bool) {
         delete m_printer;
         m_printer = nullptr;
-        actPrint->setEnabled(true);
+        m_printAction->setEnabled(true);
     });
-    actRefresh->setEnabled(true);
-    actPrint->setEnabled(true);
+    m_refreshAction->setEnabled(true);
+    m_printAction->setEnabled(true);
 }
 
 void TrainingBrowser::updateHistoryActions()
@@ -211,8 +216,8 @@ void TrainingBrowser::updateHistoryActions()
     if (!m_view)
         return;
     QWebEngineHistory *history = m_view->history();
-    actBack->setEnabled(history && history->canGoBack());
-    actForward->setEnabled(history && history->canGoForward());
+    m_backAction->setEnabled(history && history->canGoBack());
+    m_forwardAction->setEnabled(history && history->canGoForward());
 }
 
 void TrainingBrowser::printPage()
@@ -226,7 +231,7 @@ void TrainingBrowser::printPage()
         return;
     // The page is printed in the background; the printer lives until it ends.
     m_printer = printer.release();
-    actPrint->setEnabled(false);
+    m_printAction->setEnabled(false);
     m_view->print(m_printer);
 }
 
@@ -235,5 +240,5 @@ void TrainingBrowser::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // The first showing opens the home page; later ones keep the page.
     if (currentUrl().isEmpty() && m_stack->currentWidget() == m_message && m_message->text().isEmpty())
-        actHome->trigger();
+        m_homeAction->trigger();
 }

@@ -36,12 +36,8 @@ public:
     // a script, a redirection): loadable addresses, and "about:" in frames.
     static bool acceptsNavigation(const QUrl &url, bool isMainFrame);
 
-    QAction *actBack = nullptr;
-    QAction *actForward = nullptr;
-    QAction *actRefresh = nullptr;
-    QAction *actStop = nullptr;
-    QAction *actHome = nullptr;
-    QAction *actPrint = nullptr;
+    // Back, forward, refresh, stop, home and print, for the main window's toolbar.
+    QList<QAction *> navigationActions() const;
 
     QString homeAddress() const { return m_home; }
     // The address shown (empty until a page was asked for).
@@ -51,7 +47,6 @@ public:
     bool navigate(const QUrl &url);
     // The web view once created (null before the first page).
     QWebEngineView *view() const { return m_view; }
-    QLabel *messageLabel() const { return m_message; }
 
     // The print command of the main window.
     void printPage() override;
@@ -74,4 +69,10 @@ private:
     QWebEngineView *m_view = nullptr;
     QUrl m_requested;
     QPrinter *m_printer = nullptr;
+    QAction *m_backAction = nullptr;
+    QAction *m_forwardAction = nullptr;
+    QAction *m_refreshAction = nullptr;
+    QAction *m_stopAction = nullptr;
+    QAction *m_homeAction = nullptr;
+    QAction *m_printAction = nullptr;
 };

@@ -20,49 +20,49 @@ CheckVersionWindow::CheckVersionWindow(const QUrl &address, const QString &ownVe
     auto *layout = new QVBoxLayout(this);
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Versión del programa:")), 0, 0);
-    lblOwnVersion = new QLabel(ownVersion);
-    lblOwnVersion->setObjectName(QStringLiteral("lblVersion1"));
-    grid->addWidget(lblOwnVersion, 0, 1);
+    m_ownVersionLabel = new QLabel(ownVersion);
+    m_ownVersionLabel->setObjectName(QStringLiteral("lblVersion1"));
+    grid->addWidget(m_ownVersionLabel, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Última versión disponible:")), 1, 0);
-    lblLatestVersion = new QLabel(QStringLiteral("Espere..."));
-    lblLatestVersion->setObjectName(QStringLiteral("lblVersion2"));
-    lblLatestVersion->setTextFormat(Qt::PlainText);
-    grid->addWidget(lblLatestVersion, 1, 1);
+    m_latestVersionLabel = new QLabel(QStringLiteral("Espere..."));
+    m_latestVersionLabel->setObjectName(QStringLiteral("lblVersion2"));
+    m_latestVersionLabel->setTextFormat(Qt::PlainText);
+    grid->addWidget(m_latestVersionLabel, 1, 1);
     layout->addLayout(grid);
 
-    lblChecking = new QLabel(QStringLiteral("Comprobando si existe una actualización"));
-    lblChecking->setObjectName(QStringLiteral("lblChecking"));
-    lblUpdate = new QLabel(QStringLiteral("<a href=\"#\">Haga clic aquí para actualizar su programa</a>"));
-    lblUpdate->setObjectName(QStringLiteral("lblUpdate"));
-    lblUpdate->setTextFormat(Qt::RichText);
-    lblUpdate->setCursor(Qt::PointingHandCursor);
-    lblUpdate->hide();
-    connect(lblUpdate, &QLabel::linkActivated, this, [this] { lblUpdateClick(); });
-    lblNo = new QLabel(QStringLiteral("No necesita actualizarse"));
-    lblNo->setObjectName(QStringLiteral("lblNo"));
-    lblNo->hide();
-    lblReason = new QLabel;
-    lblReason->setObjectName(QStringLiteral("lblReason"));
-    lblReason->setTextFormat(Qt::PlainText);
-    lblReason->setWordWrap(true);
-    QPalette grey = lblReason->palette();
+    m_checkingLabel = new QLabel(QStringLiteral("Comprobando si existe una actualización"));
+    m_checkingLabel->setObjectName(QStringLiteral("lblChecking"));
+    m_updateLabel = new QLabel(QStringLiteral("<a href=\"#\">Haga clic aquí para actualizar su programa</a>"));
+    m_updateLabel->setObjectName(QStringLiteral("lblUpdate"));
+    m_updateLabel->setTextFormat(Qt::RichText);
+    m_updateLabel->setCursor(Qt::PointingHandCursor);
+    m_updateLabel->hide();
+    connect(m_updateLabel, &QLabel::linkActivated, this, [this] { openUpdateAddress(); });
+    m_noUpdateLabel = new QLabel(QStringLiteral("No necesita actualizarse"));
+    m_noUpdateLabel->setObjectName(QStringLiteral("lblNo"));
+    m_noUpdateLabel->hide();
+    m_reasonLabel = new QLabel;
+    m_reasonLabel->setObjectName(QStringLiteral("lblReason"));
+    m_reasonLabel->setTextFormat(Qt::PlainText);
+    m_reasonLabel->setWordWrap(true);
+    QPalette grey = m_reasonLabel->palette();
     grey.setColor(QPalette::WindowText, QColor(0x70, 0x70, 0x70));
-    lblReason->setPalette(grey);
-    lblReason->hide();
-    for (QLabel *l : {lblChecking, lblUpdate, lblNo, lblReason})
+    m_reasonLabel->setPalette(grey);
+    m_reasonLabel->hide();
+    for (QLabel *l : {m_checkingLabel, m_updateLabel, m_noUpdateLabel, m_reasonLabel})
         layout->addWidget(l);
 
-    ProgressBar = new QProgressBar;
-    ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
-    ProgressBar->setRange(0, 3);
-    ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
-    btnCancel = new QPushButton(QStringLiteral("Cerrar"));
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::close);
+    m_progressBar = new QProgressBar;
+    m_progressBar->setObjectName(QStringLiteral("ProgressBar"));
+    m_progressBar->setRange(0, 3);
+    m_progressBar->setValue(0);
+    m_progressBar->setTextVisible(false);
+    m_closeButton = new QPushButton(QStringLiteral("Cerrar"));
+    m_closeButton->setObjectName(QStringLiteral("btnCancel"));
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::close);
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(ProgressBar, 1);
-    bottom->addWidget(btnCancel);
+    bottom->addWidget(m_progressBar, 1);
+    bottom->addWidget(m_closeButton);
     layout->addLayout(bottom);
 
     connect(&m_check, &VersionCheck::finished, this, &CheckVersionWindow::onReply);
@@ -84,45 +84,45 @@ void CheckVersionWindow::checkForUpdate()
 {
     if (m_check.isRunning())
         return;
-    btnCancel->setEnabled(false);
-    lblChecking->show();
-    lblUpdate->hide();
-    lblNo->hide();
-    lblReason->hide();
-    lblLatestVersion->setText(QStringLiteral("Espere..."));
-    ProgressBar->setValue(1);
+    m_closeButton->setEnabled(false);
+    m_checkingLabel->show();
+    m_updateLabel->hide();
+    m_noUpdateLabel->hide();
+    m_reasonLabel->hide();
+    m_latestVersionLabel->setText(QStringLiteral("Espere..."));
+    m_progressBar->setValue(1);
     m_check.start(m_address);
     if (m_check.isRunning())
-        ProgressBar->setValue(2);
+        m_progressBar->setValue(2);
 }
 
 void CheckVersionWindow::onReply(const VersionReply &reply)
 {
-    ProgressBar->setValue(3);
+    m_progressBar->setValue(3);
     const QList<int> own = parseVersion(m_ownVersion);
     bool ok = reply.ok && !own.isEmpty();
     if (ok) {
-        lblLatestVersion->setText(reply.newest);
+        m_latestVersionLabel->setText(reply.newest);
         if (compareVersions(own, parseVersion(reply.newest)) < 0) {
             m_updateAddress = reply.address;
-            lblUpdate->show();
+            m_updateLabel->show();
         } else {
             m_updateAddress.clear();
-            lblNo->show();
+            m_noUpdateLabel->show();
         }
     } else {
         m_updateAddress.clear();
-        lblLatestVersion->setText(QStringLiteral("ERROR"));
-        lblReason->setText(reply.why);
-        lblReason->setVisible(!reply.why.isEmpty());
+        m_latestVersionLabel->setText(QStringLiteral("ERROR"));
+        m_reasonLabel->setText(reply.why);
+        m_reasonLabel->setVisible(!reply.why.isEmpty());
     }
-    lblChecking->hide();
-    btnCancel->setEnabled(true);
-    ProgressBar->setValue(0);
+    m_checkingLabel->hide();
+    m_closeButton->setEnabled(true);
+    m_progressBar->setValue(0);
     emit checkFinished(ok);
 }
 
-void CheckVersionWindow::lblUpdateClick()
+void CheckVersionWindow::openUpdateAddress()
 {
     if (!m_updateAddress.isEmpty())
         openWebAddress(m_prompts, m_updateAddress);

@@ -23,22 +23,13 @@ public:
     // where an update address that cannot be opened is reported.
     CheckVersionWindow(const QUrl &address, const QString &ownVersion, UserPrompts &prompts, QWidget *parent = nullptr);
 
-    QLabel *lblOwnVersion = nullptr;
-    QLabel *lblLatestVersion = nullptr;
-    QLabel *lblChecking = nullptr;
-    QLabel *lblUpdate = nullptr;
-    QLabel *lblNo = nullptr;
-    QLabel *lblReason = nullptr;
-    QPushButton *btnCancel = nullptr;
-    QProgressBar *ProgressBar = nullptr;
-
     // Starts a check (nothing while one is pending). Called on activation.
     void checkForUpdate();
     bool isChecking() const { return m_check.isRunning() || m_waiting; }
     // The address line 2 of the last good reply gave (empty otherwise).
     QString updateAddress() const { return m_updateAddress; }
     // Opens the update's address (the link's click).
-    void lblUpdateClick();
+    void openUpdateAddress();
 
 signals:
     void checkFinished(bool ok);
@@ -54,4 +45,12 @@ private:
     QString m_ownVersion;
     QString m_updateAddress;
     bool m_waiting = false;
+    QLabel *m_ownVersionLabel = nullptr;
+    QLabel *m_latestVersionLabel = nullptr;
+    QLabel *m_checkingLabel = nullptr;
+    QLabel *m_updateLabel = nullptr;
+    QLabel *m_noUpdateLabel = nullptr;
+    QLabel *m_reasonLabel = nullptr;
+    QPushButton *m_closeButton = nullptr;
+    QProgressBar *m_progressBar = nullptr;
 };

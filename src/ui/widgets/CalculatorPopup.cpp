@@ -25,15 +25,16 @@ CalculatorPopup::CalculatorPopup(UserPrompts &prompts, QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Calcular un importe"));
 
-    EditAmount = new AlignedEdit(m_prompts, this);
-    EditAmount->setAlignmentMode(Qt::AlignRight);
-    EditAmount->setReadOnly(true);
-    EditAmount->setFocusPolicy(Qt::NoFocus);
-    QFont big = EditAmount->font();
+    m_displayEdit = new AlignedEdit(m_prompts, this);
+    m_displayEdit->setObjectName(QStringLiteral("EditAmount"));
+    m_displayEdit->setAlignmentMode(Qt::AlignRight);
+    m_displayEdit->setReadOnly(true);
+    m_displayEdit->setFocusPolicy(Qt::NoFocus);
+    QFont big = m_displayEdit->font();
     big.setPointSizeF(big.pointSizeF() * 1.35);
     big.setBold(true);
-    EditAmount->setFont(big);
-    EditAmount->setMinimumHeight(EditAmount->sizeHint().height() + 6);
+    m_displayEdit->setFont(big);
+    m_displayEdit->setMinimumHeight(m_displayEdit->sizeHint().height() + 6);
 
     auto *grid = new QGridLayout;
     grid->setSpacing(4);
@@ -49,7 +50,7 @@ CalculatorPopup::CalculatorPopup(UserPrompts &prompts, QWidget *parent)
         if (tag >= 10)
             f.setBold(true);
         b->setFont(f);
-        connect(b, &QToolButton::clicked, this, &CalculatorPopup::tous_SpeedB_Click);
+        connect(b, &QToolButton::clicked, this, &CalculatorPopup::keyClicked);
         m_keys.append(b);
     }
     // C  <-  %  /
@@ -70,34 +71,36 @@ CalculatorPopup::CalculatorPopup(UserPrompts &prompts, QWidget *parent)
     grid->addWidget(m_keys[16], 4, 2);
     grid->addWidget(m_keys[15], 4, 3);
 
-    ButtonOk = new QPushButton(QStringLiteral("&Aceptar"), this);
-    ButtonOk->setAutoDefault(false);
-    ButtonCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    ButtonCancel->setAutoDefault(false);
+    m_okButton = new QPushButton(QStringLiteral("&Aceptar"), this);
+    m_okButton->setObjectName(QStringLiteral("ButtonOk"));
+    m_okButton->setAutoDefault(false);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cancelar"), this);
+    m_cancelButton->setObjectName(QStringLiteral("ButtonCancel"));
+    m_cancelButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(ButtonOk);
-    buttons->addWidget(ButtonCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
-    layout->addWidget(EditAmount);
+    layout->addWidget(m_displayEdit);
     layout->addLayout(grid, 1);
     layout->addLayout(buttons);
 
-    connect(ButtonOk, &QPushButton::clicked, this, &CalculatorPopup::buttonOkClick);
-    connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_okButton, &QPushButton::clicked, this, &CalculatorPopup::okClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // Key preview: every key typed in the window goes to the calculator first.
-    ButtonOk->installEventFilter(this);
-    ButtonCancel->installEventFilter(this);
+    m_okButton->installEventFilter(this);
+    m_cancelButton->installEventFilter(this);
     setFocusPolicy(Qt::StrongFocus);
     adjustSize();
     setFixedSize(sizeHint());
 }
 
-void CalculatorPopup::refreshDisplay() { EditAmount->setText(m_engine.display()); }
+void CalculatorPopup::refreshDisplay() { m_displayEdit->setText(m_engine.display()); }
 
 void CalculatorPopup::releaseButtons()
 {
@@ -105,7 +108,7 @@ void CalculatorPopup::releaseButtons()
         b->setDown(false);
 }
 
-void CalculatorPopup::HandleKey(CalcEngine::Key key)
+void CalculatorPopup::handleKey(CalcEngine::Key key)
 {
     const CalcEngine::Outcome outcome = m_engine.HandleKey(key);
     refreshDisplay();
@@ -128,13 +131,13 @@ void CalculatorPopup::clearAll()
     refreshDisplay();
 }
 
-QString CalculatorPopup::AmountText() const
+QString CalculatorPopup::amountText() const
 {
     bool ok;
     return m_engine.AmountText(&ok);
 }
 
-void CalculatorPopup::buttonOkClick()
+void CalculatorPopup::okClicked()
 {
     if (!m_engine.acceptsDisplay()) {
         m_prompts.messageDialog(CalcEngine::negativeRefusedMessage(), mtError, mbOK);
@@ -149,17 +152,17 @@ void CalculatorPopup::buttonOkClick()
     accept();
 }
 
-void CalculatorPopup::tous_SpeedB_Click()
+void CalculatorPopup::keyClicked()
 {
     const auto *b = qobject_cast<QToolButton *>(sender());
     if (!b)
         return;
     const int tag = b->property("tag").toInt();
     if (tag >= 0 && tag <= 18)
-        HandleKey(CalcEngine::Key(tag));
+        handleKey(CalcEngine::Key(tag));
 }
 
-bool CalculatorPopup::formKeyDown(QKeyEvent *e)
+bool CalculatorPopup::takeKeyDown(QKeyEvent *e)
 {
     const Qt::KeyboardModifiers mods = e->modifiers();
     if ((mods & Qt::AltModifier) && e->key() == Qt::Key_X) {
@@ -198,32 +201,32 @@ bool CalculatorPopup::formKeyDown(QKeyEvent *e)
     }
     if (QToolButton *b = m_keys.value(tag))
         b->setDown(true);
-    HandleKey(CalcEngine::Key(tag));
+    handleKey(CalcEngine::Key(tag));
     return true;
 }
 
-void CalculatorPopup::formKeyUp() { releaseButtons(); }
+void CalculatorPopup::takeKeyUp() { releaseButtons(); }
 
 bool CalculatorPopup::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        if (formKeyDown(static_cast<QKeyEvent *>(event)))
+        if (takeKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     } else if (event->type() == QEvent::KeyRelease) {
-        formKeyUp();
+        takeKeyUp();
     }
     return QDialog::eventFilter(watched, event);
 }
 
 void CalculatorPopup::keyPressEvent(QKeyEvent *e)
 {
-    if (!formKeyDown(e))
+    if (!takeKeyDown(e))
         QDialog::keyPressEvent(e);
 }
 
 void CalculatorPopup::keyReleaseEvent(QKeyEvent *e)
 {
-    formKeyUp();
+    takeKeyUp();
     QDialog::keyReleaseEvent(e);
 }
 
@@ -245,7 +248,7 @@ bool pickAmount(AlignedEdit *edit, bool allowNegative)
     form.setAllowNegative(allowNegative);
     if (form.exec() != QDialog::Accepted)
         return false;
-    const QString text = form.AmountText();
+    const QString text = form.amountText();
     if (text.isEmpty())
         return false; // an empty display leaves the field as it was
     edit->setText(text);

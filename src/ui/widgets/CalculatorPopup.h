@@ -23,25 +23,18 @@ public:
     // `prompts`: the calculator's messages (division by zero, a refused result).
     explicit CalculatorPopup(UserPrompts &prompts, QWidget *parent = nullptr);
 
-    bool AllowNegative() const { return m_engine.AllowNegative; }
+    bool allowNegative() const { return m_engine.AllowNegative; }
     void setAllowNegative(bool on) { m_engine.AllowNegative = on; }
 
     // Feeds one key of the calculator and shows what follows (messages included).
-    void HandleKey(CalcEngine::Key key);
+    void handleKey(CalcEngine::Key key);
     void clearAll();
     // The display as an amount field takes it: two decimals, or empty.
-    QString AmountText() const;
-    const CalcEngine &Engine() const { return m_engine; }
+    QString amountText() const;
+    const CalcEngine &engine() const { return m_engine; }
 
-    AlignedEdit *EditAmount = nullptr;
-    QPushButton *ButtonOk = nullptr;
-    QPushButton *ButtonCancel = nullptr;
     // The keys, by their tag (0..9 digits, 10 +, 11 -, 12 x, 13 /, 14 <-, 15 =, 16 ",", 17 C, 18 %).
     QToolButton *keyButton(int tag) const { return m_keys.value(tag); }
-
-public slots:
-    void buttonOkClick();
-    void tous_SpeedB_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -50,14 +43,19 @@ protected:
     void showEvent(QShowEvent *e) override;
 
     // The key preview: true when the key was taken by the calculator.
-    bool formKeyDown(QKeyEvent *e);
-    void formKeyUp();
+    bool takeKeyDown(QKeyEvent *e);
+    void takeKeyUp();
 
 private:
+    void okClicked();
+    void keyClicked();
     void releaseButtons();
     void refreshDisplay();
 
     UserPrompts &m_prompts;
+    AlignedEdit *m_displayEdit = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
     CalcEngine m_engine;
     QList<QToolButton *> m_keys;
 };

@@ -55,132 +55,142 @@ DatePicker::DatePicker(QWidget *parent)
     hl->setContentsMargins(4, 3, 4, 3);
     hl->setSpacing(2);
 
-    btnMonthMinus = stepButton(Qt::LeftArrow, QStringLiteral("Mes anterior"), header);
-    LabelMonth = new LinkLabel(header);
-    LabelMonth->setAlignment(Qt::AlignCenter);
-    LabelMonth->setToolTip(QStringLiteral("Elegir el mes"));
+    m_previousMonthButton = stepButton(Qt::LeftArrow, QStringLiteral("Mes anterior"), header);
+    m_previousMonthButton->setObjectName(QStringLiteral("btnMonthMinus"));
+    m_monthLabel = new LinkLabel(header);
+    m_monthLabel->setObjectName(QStringLiteral("LabelMonth"));
+    m_monthLabel->setAlignment(Qt::AlignCenter);
+    m_monthLabel->setToolTip(QStringLiteral("Elegir el mes"));
     // Wide enough for the longest month name.
-    LabelMonth->setMinimumWidth(LabelMonth->fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 16);
-    btnMonthPlus = stepButton(Qt::RightArrow, QStringLiteral("Mes siguiente"), header);
-    btnYearMinus = stepButton(Qt::LeftArrow, QStringLiteral("Año anterior"), header);
-    LabelYear = new QLabel(header);
-    LabelYear->setAlignment(Qt::AlignCenter);
-    QFont bold = LabelYear->font();
+    m_monthLabel->setMinimumWidth(m_monthLabel->fontMetrics().horizontalAdvance(QStringLiteral("Septiembre")) + 16);
+    m_nextMonthButton = stepButton(Qt::RightArrow, QStringLiteral("Mes siguiente"), header);
+    m_nextMonthButton->setObjectName(QStringLiteral("btnMonthPlus"));
+    m_previousYearButton = stepButton(Qt::LeftArrow, QStringLiteral("Año anterior"), header);
+    m_previousYearButton->setObjectName(QStringLiteral("btnYearMinus"));
+    m_yearLabel = new QLabel(header);
+    m_yearLabel->setObjectName(QStringLiteral("LabelYear"));
+    m_yearLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = m_yearLabel->font();
     bold.setBold(true);
-    LabelYear->setFont(bold);
-    LabelYear->setMinimumWidth(LabelYear->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
-    btnYearPlus = stepButton(Qt::RightArrow, QStringLiteral("Año siguiente"), header);
+    m_yearLabel->setFont(bold);
+    m_yearLabel->setMinimumWidth(m_yearLabel->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
+    m_nextYearButton = stepButton(Qt::RightArrow, QStringLiteral("Año siguiente"), header);
+    m_nextYearButton->setObjectName(QStringLiteral("btnYearPlus"));
 
-    hl->addWidget(btnMonthMinus);
-    hl->addWidget(LabelMonth, 1);
-    hl->addWidget(btnMonthPlus);
+    hl->addWidget(m_previousMonthButton);
+    hl->addWidget(m_monthLabel, 1);
+    hl->addWidget(m_nextMonthButton);
     hl->addSpacing(10);
-    hl->addWidget(btnYearMinus);
-    hl->addWidget(LabelYear);
-    hl->addWidget(btnYearPlus);
+    hl->addWidget(m_previousYearButton);
+    hl->addWidget(m_yearLabel);
+    hl->addWidget(m_nextYearButton);
 
-    Calendar = new MonthGrid(this);
-    Calendar->setStartOfWeek(1);
-    Calendar->setMinimumSize(Calendar->sizeHint());
+    m_monthGrid = new MonthGrid(this);
+    m_monthGrid->setObjectName(QStringLiteral("Calendar"));
+    m_monthGrid->setStartOfWeek(1);
+    m_monthGrid->setMinimumSize(m_monthGrid->sizeHint());
 
-    CustomButtonOk = new QPushButton(QStringLiteral("Aceptar"), this);
-    CustomButtonOk->setDefault(true);
-    CustomButtonCancel = new QPushButton(QStringLiteral("&Cerrar"), this);
-    CustomButtonCancel->setAutoDefault(false);
+    m_okButton = new QPushButton(QStringLiteral("Aceptar"), this);
+    m_okButton->setObjectName(QStringLiteral("CustomButtonOk"));
+    m_okButton->setDefault(true);
+    m_cancelButton = new QPushButton(QStringLiteral("&Cerrar"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CustomButtonCancel"));
+    m_cancelButton->setAutoDefault(false);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(CustomButtonOk);
-    buttons->addWidget(CustomButtonCancel);
+    buttons->addWidget(m_okButton);
+    buttons->addWidget(m_cancelButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(8);
     layout->addWidget(header);
-    layout->addWidget(Calendar, 1);
+    layout->addWidget(m_monthGrid, 1);
     layout->addLayout(buttons);
 
-    PopupMonth = new QMenu(this);
+    m_monthMenu = new QMenu(this);
+    m_monthMenu->setObjectName(QStringLiteral("PopupMonth"));
     for (int m = 1; m <= 12; ++m) {
-        QAction *a = PopupMonth->addAction(QString::fromLatin1(MonthNames[m - 1]));
+        QAction *a = m_monthMenu->addAction(QString::fromLatin1(MonthNames[m - 1]));
         a->setData(m); // the month, as the item's tag
     }
 
-    connect(btnMonthMinus, &QAbstractButton::clicked, this, &DatePicker::btnMonthMinusClick);
-    connect(btnMonthPlus, &QAbstractButton::clicked, this, &DatePicker::btnMonthPlusClick);
-    connect(btnYearMinus, &QAbstractButton::clicked, this, &DatePicker::btnYearMinusClick);
-    connect(btnYearPlus, &QAbstractButton::clicked, this, &DatePicker::yearAheadClick);
-    connect(LabelMonth, &LinkLabel::clicked, this, &DatePicker::labelMonthClick);
-    connect(PopupMonth, &QMenu::triggered, this, &DatePicker::menuMonthClick);
-    connect(Calendar, &MonthGrid::doubleClicked, this, &DatePicker::calendar1DblClick);
-    connect(Calendar, &MonthGrid::onChange, this, &DatePicker::updateCaption);
-    connect(CustomButtonOk, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CustomButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_previousMonthButton, &QAbstractButton::clicked, this, &DatePicker::previousMonth);
+    connect(m_nextMonthButton, &QAbstractButton::clicked, this, &DatePicker::nextMonth);
+    connect(m_previousYearButton, &QAbstractButton::clicked, this, &DatePicker::previousYear);
+    connect(m_nextYearButton, &QAbstractButton::clicked, this, &DatePicker::nextYear);
+    connect(m_monthLabel, &LinkLabel::clicked, this, &DatePicker::showMonthMenu);
+    connect(m_monthMenu, &QMenu::triggered, this, &DatePicker::chooseMonth);
+    connect(m_monthGrid, &MonthGrid::doubleClicked, this, &DatePicker::dayDoubleClicked);
+    connect(m_monthGrid, &MonthGrid::onChange, this, &DatePicker::updateCaption);
+    connect(m_okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
-    Calendar->setCalendarDate(Dates::today());
+    m_monthGrid->setCalendarDate(Dates::today());
     updateCaption();
-    Calendar->setFocus();
+    m_monthGrid->setFocus();
     adjustSize();
 }
 
 void DatePicker::setDateText(const QString &text)
 {
     if (const auto d = Dates::parse(text)) {
-        Calendar->setCalendarDate(*d);
+        m_monthGrid->setCalendarDate(*d);
         updateCaption();
     }
 }
 
-QString DatePicker::getDateText() const { return Dates::format(Calendar->calendarDate()); }
+QString DatePicker::getDateText() const { return Dates::format(m_monthGrid->calendarDate()); }
 
 void DatePicker::updateCaption()
 {
-    LabelMonth->setText(longMonthName(Calendar->Month()));
-    LabelYear->setText(QString::number(Calendar->Year()));
-    btnYearMinus->setEnabled(Calendar->Year() > CalendarFirstYear);
-    btnYearPlus->setEnabled(Calendar->Year() < CalendarLastYear);
+    m_monthLabel->setText(longMonthName(m_monthGrid->Month()));
+    m_yearLabel->setText(QString::number(m_monthGrid->Year()));
+    m_previousYearButton->setEnabled(m_monthGrid->Year() > CalendarFirstYear);
+    m_nextYearButton->setEnabled(m_monthGrid->Year() < CalendarLastYear);
 }
 
-void DatePicker::btnMonthMinusClick()
+void DatePicker::previousMonth()
 {
-    Calendar->prevMonth();
+    m_monthGrid->prevMonth();
     updateCaption();
 }
 
-void DatePicker::btnMonthPlusClick()
+void DatePicker::nextMonth()
 {
-    Calendar->nextMonth();
+    m_monthGrid->nextMonth();
     updateCaption();
 }
 
-void DatePicker::btnYearMinusClick()
+void DatePicker::previousYear()
 {
-    if (Calendar->Year() > CalendarFirstYear)
-        Calendar->prevYear();
+    if (m_monthGrid->Year() > CalendarFirstYear)
+        m_monthGrid->prevYear();
     updateCaption();
 }
 
-void DatePicker::yearAheadClick()
+void DatePicker::nextYear()
 {
-    if (Calendar->Year() < CalendarLastYear)
-        Calendar->nextYear();
+    if (m_monthGrid->Year() < CalendarLastYear)
+        m_monthGrid->nextYear();
     updateCaption();
 }
 
-void DatePicker::calendar1DblClick() { accept(); }
+void DatePicker::dayDoubleClicked() { accept(); }
 
-void DatePicker::menuMonthClick(QAction *item)
+void DatePicker::chooseMonth(QAction *item)
 {
     const int month = item ? item->data().toInt() : 0;
     if (month < 1 || month > 12)
         return;
     // Shorten the day first when the new month has fewer days.
-    Calendar->setCalendarDate(withMonth(Calendar->calendarDate(), month));
+    m_monthGrid->setCalendarDate(withMonth(m_monthGrid->calendarDate(), month));
     updateCaption();
 }
 
-void DatePicker::labelMonthClick()
+void DatePicker::showMonthMenu()
 {
-    PopupMonth->popup(LabelMonth->mapToGlobal(QPoint(0, LabelMonth->height())));
+    m_monthMenu->popup(m_monthLabel->mapToGlobal(QPoint(0, m_monthLabel->height())));
 }
 
 void DatePicker::showEvent(QShowEvent *e)

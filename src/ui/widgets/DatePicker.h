@@ -25,29 +25,31 @@ public:
     // The selected date "dd/mm/yyyy" (empty when it cannot be built).
     QString getDateText() const;
 
-    LinkLabel *LabelMonth = nullptr;
-    RepeatButton *btnMonthMinus = nullptr;
-    RepeatButton *btnMonthPlus = nullptr;
-    RepeatButton *btnYearMinus = nullptr;
-    QLabel *LabelYear = nullptr;
-    RepeatButton *btnYearPlus = nullptr;
-    MonthGrid *Calendar = nullptr;
-    QPushButton *CustomButtonOk = nullptr;
-    QPushButton *CustomButtonCancel = nullptr;
-    QMenu *PopupMonth = nullptr;
-
-public slots:
-    void btnMonthMinusClick();
-    void btnMonthPlusClick();
-    void btnYearMinusClick();
-    void yearAheadClick();
-    void calendar1DblClick();
-    void menuMonthClick(QAction *item);
-    void labelMonthClick();
-    void updateCaption();
+    // The step buttons' moves; the year stays within the calendar's years.
+    void previousMonth();
+    void nextMonth();
+    void previousYear();
+    void nextYear();
 
 protected:
     void showEvent(QShowEvent *e) override;
+
+private:
+    void dayDoubleClicked();
+    void chooseMonth(QAction *item);
+    void showMonthMenu();
+    void updateCaption();
+
+    LinkLabel *m_monthLabel = nullptr;
+    RepeatButton *m_previousMonthButton = nullptr;
+    RepeatButton *m_nextMonthButton = nullptr;
+    RepeatButton *m_previousYearButton = nullptr;
+    QLabel *m_yearLabel = nullptr;
+    RepeatButton *m_nextYearButton = nullptr;
+    MonthGrid *m_monthGrid = nullptr;
+    QPushButton *m_okButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    QMenu *m_monthMenu = nullptr;
 };
 
 // Opens the date picker on the date of `edit`, below `anchor` (the edit when

@@ -143,6 +143,6 @@ void DatedLineDialog::categoryChosen()
 
 void DatedLineDialog::leaveCategory() { m_entryCombos.categoryLeft(m_fields.category, m_fields.subcategory); }
 
-void DatedLineDialog::enterSubcategory() { m_entryCombos.fillSubCategories(m_fields.category, m_fields.subcategory); }
+void DatedLineDialog::enterSubcategory() { m_entryCombos.fillSubcategories(m_fields.category, m_fields.subcategory); }
 
 void DatedLineDialog::leaveSubcategory() { m_entryCombos.subCategoryLeft(m_fields.category, m_fields.subcategory); }

@@ -128,7 +128,7 @@ void EntryCombos::subCategoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) con
         addEntrySubCategory(*tree, catCombo->currentText(), text);
 }
 
-void EntryCombos::fillSubCategories(QComboBox *catCombo, QComboBox *sCatCombo) const
+void EntryCombos::fillSubcategories(QComboBox *catCombo, QComboBox *sCatCombo) const
 {
     if (!catCombo || !sCatCombo)
         return;

@@ -37,7 +37,7 @@ public:
     // combo and, under the chosen category, to the tree (when completion is on).
     void subCategoryLeft(QComboBox *catCombo, QComboBox *sCatCombo) const;
     // Fills the subcategory list with those of the chosen category (the typed text stays).
-    void fillSubCategories(QComboBox *catCombo, QComboBox *sCatCombo) const;
+    void fillSubcategories(QComboBox *catCombo, QComboBox *sCatCombo) const;
     // When the payee combo is left: the payee is trimmed, a new one is added
     // to the payees (when completion is on; the session then says that the
     // lists changed), and the empty fields are filled from a payee whose

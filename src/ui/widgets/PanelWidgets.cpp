@@ -74,13 +74,13 @@ QWidget *titledSettingsPage(const QString &title, QLayout *content)
     return w;
 }
 
-void refillCategoryList(QListWidget *list, const CategoryTree *categories)
+void refillCategoryList(QListWidget *list, const CategoryTree *tree)
 {
     const QString chosen = list->currentItem() ? list->currentItem()->text() : QString();
     QSignalBlocker block(list);
     list->clear();
-    if (categories)
-        list->addItems(categories->names());
+    if (tree)
+        list->addItems(tree->names());
     const auto found = list->findItems(chosen, Qt::MatchExactly);
     if (!chosen.isEmpty() && !found.isEmpty())
         list->setCurrentItem(found.first());

@@ -24,7 +24,7 @@ class CategoryTree;
 QWidget *titledSettingsPage(const QString &title, QLayout *content);
 
 // Fills a list with the category names, keeping the chosen one chosen.
-void refillCategoryList(QListWidget *list, const CategoryTree *categories);
+void refillCategoryList(QListWidget *list, const CategoryTree *tree);
 
 // The icon of an entry in the page list of a settings dialog: a blue disc with a white chevron.
 QIcon settingsListIcon();

@@ -41,17 +41,12 @@ public:
     // returns the chosen one or an empty text for a cancel.
     std::function<QString(const QString &)> datePickerForTesting;
 
-    QComboBox *month = nullptr;
-    QComboBox *year = nullptr;
-    QCheckBox *otherPeriod = nullptr;
-    DateEdit *start = nullptr;
-    DateEdit *end = nullptr;
-    QToolButton *startButton = nullptr;
-    QToolButton *endButton = nullptr;
-    QComboBox *analyseBy = nullptr;
+    // Empties the start date and puts the focus there.
+    void clearStartDate();
 
 signals:
     void listChosen();                 // a month or a year was chosen
+    void analyseChosen();              // "Analizar por" was chosen
     void otherPeriodToggled();
     void dateLeft(int which);          // a date field lost the focus
     void datePicked(int which);        // a date was chosen with the calendar
@@ -62,4 +57,12 @@ protected:
 private:
     void updateDateFields();
     QList<QLabel *> m_labels;
+    QComboBox *m_monthCombo = nullptr;
+    QComboBox *m_yearCombo = nullptr;
+    QCheckBox *m_otherPeriodCheck = nullptr;
+    DateEdit *m_startEdit = nullptr;
+    DateEdit *m_endEdit = nullptr;
+    QToolButton *m_startButton = nullptr;
+    QToolButton *m_endButton = nullptr;
+    QComboBox *m_analyseCombo = nullptr;
 };

@@ -277,8 +277,8 @@ void TestBudgetPage::copyToClipboard()
     const QString csv = dataFile("presupuesto.csv");
     ExportDialogs::runForTesting = [&](QDialog &d) {
         auto &dialog = static_cast<CsvExportDialog &>(d);
-        dialog.EditFile->setText(csv);
-        dialog.ButtonOk->click();
+        child<QLineEdit>(&dialog, "EditFile")->setText(csv);
+        child<QPushButton>(&dialog, "Button1")->click();
         return d.result();
     };
     exportText->trigger();

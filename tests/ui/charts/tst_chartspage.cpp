@@ -13,6 +13,7 @@
 #include "PeriodPanel.h"
 #include "SharedFile.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -95,19 +96,19 @@ private slots:
     void everyChartInEveryStyle()
     {
         ScriptedUi &ui = *m_ui;
-        m_page->categoryList->setCurrentRow(0); // Casa
-        for (int g = 0; g < m_page->groupCombo->count(); ++g) {
-            m_page->groupCombo->setCurrentIndex(g);
+        child<QListWidget>(m_page, "ListCatGraph")->setCurrentRow(0); // Casa
+        for (int g = 0; g < child<QComboBox>(m_page, "cboGraphiques")->count(); ++g) {
+            child<QComboBox>(m_page, "cboGraphiques")->setCurrentIndex(g);
             m_page->groupChosen();
-            for (int c = 0; c < m_page->chartList->count(); ++c) {
-                m_page->chartList->setCurrentRow(c);
-                for (int s = 0; s < m_page->styleCombo->count(); ++s) {
-                    m_page->styleCombo->setCurrentIndex(s);
+            for (int c = 0; c < child<QListWidget>(m_page, "lstGraphiques")->count(); ++c) {
+                child<QListWidget>(m_page, "lstGraphiques")->setCurrentRow(c);
+                for (int s = 0; s < child<QComboBox>(m_page, "cboStyleGraphique")->count(); ++s) {
+                    child<QComboBox>(m_page, "cboStyleGraphique")->setCurrentIndex(s);
                     m_page->redraw();
                     QVERIFY(m_page->result().chart);
-                    QVERIFY(!m_page->chart->chart()->series().isEmpty());
-                    QVERIFY(m_page->chart->chart()->title().contains(QStringLiteral("Graficos")));
-                    QCOMPARE(m_page->barStyleMenu->isEnabled(), s <= 1);
+                    QVERIFY(!child<ChartPanel>(m_page, "ChartPanel")->chart()->series().isEmpty());
+                    QVERIFY(child<ChartPanel>(m_page, "ChartPanel")->chart()->title().contains(QStringLiteral("Graficos")));
+                    QCOMPARE(child<QMenu>(m_page, "itmBarStyle")->isEnabled(), s <= 1);
                 }
             }
         }
@@ -116,83 +117,83 @@ private slots:
 
     void balancePieLegendShowsTheRealValue()
     {
-        m_page->groupCombo->setCurrentIndex(0);
+        child<QComboBox>(m_page, "cboGraphiques")->setCurrentIndex(0);
         m_page->groupChosen();
-        m_page->chartList->setCurrentRow(2); // "Saldo por categoría"
-        m_page->styleCombo->setCurrentIndex(6);
+        child<QListWidget>(m_page, "lstGraphiques")->setCurrentRow(2); // "Saldo por categoría"
+        child<QComboBox>(m_page, "cboStyleGraphique")->setCurrentIndex(6);
         m_page->redraw();
         QCOMPARE(m_page->result().chart->number, 3);
-        QVERIFY(m_page->chart->legendTexts().contains(QStringLiteral("Casa -70,00")));
-        QCOMPARE(m_page->chart->chart()->title(),
+        QVERIFY(child<ChartPanel>(m_page, "ChartPanel")->legendTexts().contains(QStringLiteral("Casa -70,00")));
+        QCOMPARE(child<ChartPanel>(m_page, "ChartPanel")->chart()->title(),
                  QStringLiteral("Graficos<br>Saldo por categoría - Junio 2024"));
     }
 
     void comparisonDisablesThePeriod()
     {
-        m_page->chartList->setCurrentRow(5); // month comparison by category
+        child<QListWidget>(m_page, "lstGraphiques")->setCurrentRow(5); // month comparison by category
         m_page->redraw();
-        QVERIFY(!m_page->period->month->isEnabled());
+        QVERIFY(!child<QComboBox>(m_page, "ComboMoisGraph")->isEnabled());
         QCOMPARE(m_page->result().titleLine1, QStringLiteral("Comparación < junio, 2024 > / < mayo, 2024 >"));
-        m_page->chartList->setCurrentRow(0);
+        child<QListWidget>(m_page, "lstGraphiques")->setCurrentRow(0);
         m_page->redraw();
-        QVERIFY(m_page->period->month->isEnabled());
-        QVERIFY(m_page->categoryList->isHidden());
-        m_page->chartList->setCurrentRow(6); // by subcategory
-        QVERIFY(!m_page->categoryList->isHidden());
+        QVERIFY(child<QComboBox>(m_page, "ComboMoisGraph")->isEnabled());
+        QVERIFY(child<QListWidget>(m_page, "ListCatGraph")->isHidden());
+        child<QListWidget>(m_page, "lstGraphiques")->setCurrentRow(6); // by subcategory
+        QVERIFY(!child<QListWidget>(m_page, "ListCatGraph")->isHidden());
     }
 
     void typedPeriod()
     {
         ScriptedUi &ui = *m_ui;
-        PeriodPanel *p = m_page->period;
+        PeriodPanel *p = child<PeriodPanel>(m_page, "PeriodPanelGraph");
         // The calendar does nothing while "Otro periodo" is unticked.
         p->datePickerForTesting = [](const QString &) { return QStringLiteral("10/02/2024"); };
         QVERIFY(!p->pickDate(0));
-        p->otherPeriod->click();
-        QVERIFY(p->start->isEnabled());
+        child<QCheckBox>(p, "CheckDate_Graph")->click();
+        QVERIFY(child<QLineEdit>(p, "EditD_Graph")->isEnabled());
         QVERIFY(p->pickDate(0));
-        QCOMPARE(p->start->text(), QStringLiteral("10/02/2024"));
+        QCOMPARE(child<QLineEdit>(p, "EditD_Graph")->text(), QStringLiteral("10/02/2024"));
         QVERIFY(ui.boxes.isEmpty()); // the end is still empty: nothing said
-        p->end->setText(QStringLiteral("01/02/2024"));
+        child<QLineEdit>(p, "EditDF_Graph")->setText(QStringLiteral("01/02/2024"));
         m_page->checkTypedPeriod();
         QCOMPARE(ui.lastText(), QStringLiteral("El periodo seleccionado no es válido"));
-        QVERIFY(p->start->text().isEmpty());
-        p->start->setText(QStringLiteral("01/02/2024"));
+        QVERIFY(child<QLineEdit>(p, "EditD_Graph")->text().isEmpty());
+        child<QLineEdit>(p, "EditD_Graph")->setText(QStringLiteral("01/02/2024"));
         m_page->checkTypedPeriod();
         QCOMPARE(int(ui.boxes.size()), 1);
         QVERIFY(m_page->result().titleLine1.endsWith(QStringLiteral("Del 01/02/2024 al 01/02/2024")));
         // Choosing a month forgets the typed period.
         emit p->listChosen();
-        QVERIFY(!p->otherPeriod->isChecked());
-        QVERIFY(p->start->text().isEmpty() && p->end->text().isEmpty());
-        QVERIFY(!p->start->isEnabled());
+        QVERIFY(!child<QCheckBox>(p, "CheckDate_Graph")->isChecked());
+        QVERIFY(child<QLineEdit>(p, "EditD_Graph")->text().isEmpty() && child<QLineEdit>(p, "EditDF_Graph")->text().isEmpty());
+        QVERIFY(!child<QLineEdit>(p, "EditD_Graph")->isEnabled());
     }
 
     void copyPutsAPicture()
     {
         QApplication::clipboard()->clear();
-        m_page->copyAction->trigger();
+        child<QAction>(m_page, "itmChartCopy")->trigger();
         QVERIFY(!QApplication::clipboard()->image().isNull());
     }
 
     void gridAndStoredChoices()
     {
-        m_page->gridAction->setChecked(true);
-        m_page->styleCombo->setCurrentIndex(3);
+        child<QAction>(m_page, "itmChartGrid")->setChecked(true);
+        child<QComboBox>(m_page, "cboStyleGraphique")->setCurrentIndex(3);
         m_page->storeChoices();
         QCOMPARE(m_window->workspace().options.Style_Graph, 3);
         QVERIFY(m_window->workspace().options.Grid_Graph);
-        for (QAbstractAxis *a : m_page->chart->chart()->axes())
+        for (QAbstractAxis *a : child<ChartPanel>(m_page, "ChartPanel")->chart()->axes())
             QVERIFY(a->isGridLineVisible());
     }
 
     void flatChartGetsAnAxisAroundItsValue()
     {
-        m_page->period->year->setCurrentText(QStringLiteral("2030"));
-        m_page->chartList->setCurrentRow(0);
-        m_page->styleCombo->setCurrentIndex(1);
+        child<QComboBox>(m_page, "ComboAnneeGraph")->setCurrentText(QStringLiteral("2030"));
+        child<QListWidget>(m_page, "lstGraphiques")->setCurrentRow(0);
+        child<QComboBox>(m_page, "cboStyleGraphique")->setCurrentIndex(1);
         m_page->redraw();
-        const auto axes = m_page->chart->chart()->axes(Qt::Vertical);
+        const auto axes = child<ChartPanel>(m_page, "ChartPanel")->chart()->axes(Qt::Vertical);
         QCOMPARE(int(axes.size()), 1);
         auto *axis = qobject_cast<QValueAxis *>(axes.first());
         QVERIFY(axis);
@@ -203,7 +204,7 @@ private slots:
     void closingTheAccountEmptiesTheChart()
     {
         m_window->CloseAccount();
-        QVERIFY(m_page->chart->chart()->series().isEmpty());
+        QVERIFY(child<ChartPanel>(m_page, "ChartPanel")->chart()->series().isEmpty());
     }
 };
 

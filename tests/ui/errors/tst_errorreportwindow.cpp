@@ -14,6 +14,7 @@
 #include "LocalServers.h"
 #include "MainWindow.h"
 #include "Settings.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -95,12 +96,12 @@ void TestErrorReportWindow::failureInEventHandlerShowsWindow()
     reporter.windowShown = [&seen](ErrorReportWindow *w) {
         QVERIFY(w->isVisible());
         QVERIFY(w->windowFlags() & Qt::WindowStaysOnTopHint);
-        seen << QStringList{w->windowTitle(), w->lblType->text(), w->lblMsg->text()};
-        QCOMPARE(w->lblType->palette().color(QPalette::WindowText), QColor(0x00, 0x5A, 0xCE));
+        seen << QStringList{w->windowTitle(), child<QLabel>(w, "lblType")->text(), child<QLabel>(w, "lblMsg")->text()};
+        QCOMPARE(child<QLabel>(w, "lblType")->palette().color(QPalette::WindowText), QColor(0x00, 0x5A, 0xCE));
         // Sending is not configured: the button stays off and says why.
-        QVERIFY(!w->btnSend->isEnabled());
-        QVERIFY(w->lblNotConfigured->isVisible());
-        w->btnContinue->click();
+        QVERIFY(!child<QPushButton>(w, "btnSend")->isEnabled());
+        QVERIFY(child<QLabel>(w, "lblNotConfigured")->isVisible());
+        child<QPushButton>(w, "btnContinue")->click();
     };
 
     Thrower thrower;
@@ -159,12 +160,12 @@ void TestErrorReportWindow::reportHoldsNoSecrets()
     reporter.install();
     QString preview;
     reporter.windowShown = [&preview](ErrorReportWindow *win) {
-        win->btnSend->click(); // to the send form: the text is shown
-        win->edtName->setText(QStringLiteral("Ana"));
-        win->mmoMsg->setPlainText(QStringLiteral("Estaba punteando"));
-        win->chkProcesses->setChecked(true);
+        child<QPushButton>(win, "btnSend")->click(); // to the send form: the text is shown
+        child<QLineEdit>(win, "edtName")->setText(QStringLiteral("Ana"));
+        child<QPlainTextEdit>(win, "mmoMsg")->setPlainText(QStringLiteral("Estaba punteando"));
+        child<QCheckBox>(win, "chkProcesses")->setChecked(true);
         preview = win->reportText();
-        win->btnContinue->click(); // and not sent
+        child<QPushButton>(win, "btnContinue")->click(); // and not sent
     };
     Thrower thrower;
     thrower.message = QStringLiteral("fallo al puntear");
@@ -198,17 +199,17 @@ void TestErrorReportWindow::sendingAfterTheYesOnly()
     QString preview;
     QStringList steps;
     reporter.windowShown = [&](ErrorReportWindow *w) {
-        QVERIFY(w->btnSend->isEnabled());
-        w->btnSend->click();
+        QVERIFY(child<QPushButton>(w, "btnSend")->isEnabled());
+        child<QPushButton>(w, "btnSend")->click();
         QCOMPARE(w->windowTitle(), QStringLiteral("Formulario"));
         QCOMPARE(w->page(), 1);
-        QVERIFY(!w->btnClose->isVisible());
+        QVERIFY(!child<QPushButton>(w, "btnClose")->isVisible());
         QVERIFY(server.commands.isEmpty()); // nothing sent yet
-        w->edtName->setText(QStringLiteral("Ana"));
-        w->edtEmail->setText(QStringLiteral("ana@example.org"));
-        w->mmoMsg->setPlainText(QStringLiteral("Abrí la cuenta"));
+        child<QLineEdit>(w, "edtName")->setText(QStringLiteral("Ana"));
+        child<QLineEdit>(w, "edtEmail")->setText(QStringLiteral("ana@example.org"));
+        child<QPlainTextEdit>(w, "mmoMsg")->setPlainText(QStringLiteral("Abrí la cuenta"));
         preview = w->reportText();
-        w->btnSend->click(); // the yes
+        child<QPushButton>(w, "btnSend")->click(); // the yes
     };
     connect(&reporter, &ErrorReporter::reportSent, this, [&steps](const QString &name) { steps << name; });
     Thrower thrower;
@@ -228,8 +229,8 @@ void TestErrorReportWindow::sendingAfterTheYesOnly()
     // The next report offers the name and address given this time.
     QString name;
     reporter.windowShown = [&name](ErrorReportWindow *w) {
-        name = w->edtName->text() + QLatin1Char('|') + w->edtEmail->text();
-        w->btnContinue->click();
+        name = child<QLineEdit>(w, "edtName")->text() + QLatin1Char('|') + child<QLineEdit>(w, "edtEmail")->text();
+        child<QPushButton>(w, "btnContinue")->click();
     };
     postFailure(thrower);
     QTRY_COMPARE(name, QStringLiteral("Ana|ana@example.org"));
@@ -251,8 +252,8 @@ void TestErrorReportWindow::failedSendingWarns()
     bool shown = false;
     reporter.windowShown = [&shown](ErrorReportWindow *w) {
         shown = true;
-        w->btnSend->click();
-        w->btnSend->click();
+        child<QPushButton>(w, "btnSend")->click();
+        child<QPushButton>(w, "btnSend")->click();
     };
     Thrower thrower;
     postFailure(thrower);
@@ -278,14 +279,14 @@ void TestErrorReportWindow::cancelStopsTheSending()
     ErrorReporter reporter(ui, &settings, nullptr);
     QString title, button;
     reporter.windowShown = [&](ErrorReportWindow *w) {
-        w->btnSend->click();
-        w->btnSend->click();
+        child<QPushButton>(w, "btnSend")->click();
+        child<QPushButton>(w, "btnSend")->click();
         // While it waits, "Cancelar" stops it.
         QTimer::singleShot(300, w, [&, w] {
             title = w->windowTitle();
-            button = w->btnSend->text();
+            button = child<QPushButton>(w, "btnSend")->text();
             QCOMPARE(w->page(), 2);
-            w->btnSend->click();
+            child<QPushButton>(w, "btnSend")->click();
         });
     };
     QElapsedTimer clock;
@@ -313,9 +314,9 @@ void TestErrorReportWindow::terminateAsksFirst()
     ui.answers = {mrNo, mrYes};
     bool stillOpen = false;
     reporter.windowShown = [&](ErrorReportWindow *w) {
-        w->btnClose->click(); // No: the window stays
+        child<QPushButton>(w, "btnClose")->click(); // No: the window stays
         stillOpen = w->isVisible();
-        w->btnClose->click(); // Yes: the program ends
+        child<QPushButton>(w, "btnClose")->click(); // Yes: the program ends
     };
     Thrower thrower;
     postFailure(thrower);
@@ -350,11 +351,11 @@ void TestErrorReportWindow::crashOfferedAtNextStart()
     QString type, preview, intro;
     bool closeShown = true;
     reporter.windowShown = [&](ErrorReportWindow *w) {
-        type = w->lblType->text();
-        intro = w->lblIntro->text();
-        closeShown = w->btnClose->isVisible();
-        QVERIFY(!w->btnSend->isEnabled()); // not configured
-        w->btnContinue->click();
+        type = child<QLabel>(w, "lblType")->text();
+        intro = child<QLabel>(w, "lblIntro")->text();
+        closeShown = child<QPushButton>(w, "btnClose")->isVisible();
+        QVERIFY(!child<QPushButton>(w, "btnSend")->isEnabled()); // not configured
+        child<QPushButton>(w, "btnContinue")->click();
     };
     QVERIFY(reporter.offerCrashReports(folder));
     QCOMPARE(type, QStringLiteral("Señal SIGSEGV (11)"));
@@ -371,9 +372,9 @@ void TestErrorReportWindow::crashOfferedAtNextStart()
     probe.close();
     configureUpload(settings, QStringLiteral("ftp:/" "/127.0.0.1:%1").arg(closed));
     reporter.windowShown = [&](ErrorReportWindow *w) {
-        w->btnSend->click();
+        child<QPushButton>(w, "btnSend")->click();
         preview = w->reportText();
-        w->btnSend->click();
+        child<QPushButton>(w, "btnSend")->click();
     };
     QVERIFY(reporter.offerCrashReports(folder));
     QTRY_COMPARE(ui.boxes.size(), 1);
@@ -406,8 +407,8 @@ void TestErrorReportWindow::mainWindowHandlesFailures()
     QVERIFY(reporter);
     QStringList seen;
     reporter->windowShown = [&seen](ErrorReportWindow *win) {
-        seen << win->lblType->text();
-        win->btnContinue->click();
+        seen << child<QLabel>(win, "lblType")->text();
+        child<QPushButton>(win, "btnContinue")->click();
     };
     QVERIFY(w.formShow(QString()));
     w.show();

@@ -187,7 +187,6 @@ private Q_SLOTS:
         ExportDialogs::runForTesting = nullptr;
         ExportDialogs::fileChooserForTesting = nullptr;
         ExportPeriodBox::datePickerForTesting = nullptr;
-        ColorPanel::ChooseColor = nullptr;
         m_main.reset();
         m_ui.reset();
         m_folders.reset();
@@ -234,11 +233,11 @@ void TestExportDialogs::csvDialogAndExport()
         QCOMPARE(other->text(), QStringLiteral("Otro periodo :"));
         QVERIFY(!other->isChecked());
         QVERIFY(!d1->isEnabled() && !d2->isEnabled());
-        QCOMPARE(w.ComboFormat->currentText(), QStringLiteral("Crear un archivo CSV"));
-        QCOMPARE(w.ComboSeparator->currentText(), QStringLiteral("Tabulación"));
-        QVERIFY(!w.ComboSeparator->isEnabled());
-        QVERIFY(w.CheckColonne->isChecked());
-        QVERIFY(!w.EditFile->isReadOnly()); // a path may be typed
+        QCOMPARE(child<QComboBox>(&w, "ComboFormat")->currentText(), QStringLiteral("Crear un archivo CSV"));
+        QCOMPARE(child<QComboBox>(&w, "ComboSeparator")->currentText(), QStringLiteral("Tabulación"));
+        QVERIFY(!child<QComboBox>(&w, "ComboSeparator")->isEnabled());
+        QVERIFY(child<QCheckBox>(&w, "CheckColonne")->isChecked());
+        QVERIFY(!child<QLineEdit>(&w, "EditFile")->isReadOnly()); // a path may be typed
         shoot(w, "export_csv");
 
         // OK with nothing: the file name is missing.
@@ -259,7 +258,7 @@ void TestExportDialogs::csvDialogAndExport()
         // The picker: only while "Otro periodo" is ticked, at its place, with the field's date.
         click(&w, "CheckDateSEP");
         QVERIFY(!d1->isEnabled());
-        w.Period->pickStart();
+        child<ExportPeriodBox>(&w, "GroupPeriode")->pickStart();
         QVERIFY(m_picks.isEmpty());
         click(&w, "CheckDateSEP");
         m_pickAnswers = {QStringLiteral("01/01/2005"), QStringLiteral("15/01/2005")};
@@ -291,20 +290,20 @@ void TestExportDialogs::csvDialogAndExport()
         QCOMPARE(m_requests[0].defaultSuffix, QStringLiteral("csv"));
         QCOMPARE(QDir(m_requests[0].folder).canonicalPath(), QDir(m_folders->dataFolder()).canonicalPath());
         QVERIFY(m_requests[0].proposedName.isEmpty());
-        QCOMPARE(QDir::fromNativeSeparators(w.EditFile->text()), target);
+        QCOMPARE(QDir::fromNativeSeparators(child<QLineEdit>(&w, "EditFile")->text()), target);
 
         // The text output enables the separators; back to CSV greys them, whatever they show.
-        w.ComboFormat->setCurrentIndex(1);
-        QVERIFY(w.ComboSeparator->isEnabled());
-        w.ComboSeparator->setCurrentIndex(2); // "Coma"
+        child<QComboBox>(&w, "ComboFormat")->setCurrentIndex(1);
+        QVERIFY(child<QComboBox>(&w, "ComboSeparator")->isEnabled());
+        child<QComboBox>(&w, "ComboSeparator")->setCurrentIndex(2); // "Coma"
         m_chosen = {QString()};               // the text save dialog, cancelled
         click(&w, "ButtonFile");
         QCOMPARE(m_requests.last().title, QStringLiteral("Guardar en formato Texto"));
         QCOMPARE(m_requests.last().filter, QStringLiteral("Archivos Texto (*.txt)|*.txt"));
         QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("txt"));
-        QCOMPARE(QDir::fromNativeSeparators(w.EditFile->text()), target); // unchanged
-        w.ComboFormat->setCurrentIndex(0);
-        QVERIFY(!w.ComboSeparator->isEnabled());
+        QCOMPARE(QDir::fromNativeSeparators(child<QLineEdit>(&w, "EditFile")->text()), target); // unchanged
+        child<QComboBox>(&w, "ComboFormat")->setCurrentIndex(0);
+        QVERIFY(!child<QComboBox>(&w, "ComboSeparator")->isEnabled());
 
         // January 1-15 of 2005.
         click(&w, "CheckDateSEP");
@@ -334,8 +333,8 @@ void TestExportDialogs::csvTextOutputSeparator()
     const QString target = out("casa.txt");
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
-        w.ComboFormat->setCurrentIndex(1);
-        w.ComboSeparator->setCurrentIndex(2); // "Coma"
+        child<QComboBox>(&w, "ComboFormat")->setCurrentIndex(1);
+        child<QComboBox>(&w, "ComboSeparator")->setCurrentIndex(2); // "Coma"
         click(&w, "CheckColonne");
         m_chosen = {target};
         click(&w, "ButtonFile");
@@ -403,11 +402,11 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
         for (const char *name : {"ComboMoisSEP", "ComboAnneeSEP", "CheckDateSEP", "EditD1", "EditD2", "SpeedButtonD1",
                                  "SpeedButtonD2"})
             QVERIFY2(!child<QWidget>(&w, name)->isEnabled(), name);
-        QVERIFY(!w.Period->isEnabled()); // its title and labels too
-        w.Period->CheckDate->setChecked(true); // even so, the period is not asked
+        QVERIFY(!child<ExportPeriodBox>(&w, "GroupPeriode")->isEnabled()); // its title and labels too
+        child<QCheckBox>(&w, "CheckDateSEP")->setChecked(true); // even so, the period is not asked
         click(&w, "Button1");
         QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- No ha indicado el nombre del archivo"));
-        w.EditFile->setText(out("presupuesto.csv"));
+        child<QLineEdit>(&w, "EditFile")->setText(out("presupuesto.csv"));
         click(&w, "Button1");
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(!w.UsePeriod);
@@ -419,7 +418,7 @@ void TestExportDialogs::disabledPeriodAsksOnlyTheFile()
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const char *name : {"ComboMoisXML", "ComboAnneeXML", "CheckDateXML", "EditD1", "EditD2"})
             QVERIFY2(!child<QWidget>(&w, name)->isEnabled(), name);
-        w.EditFile->setText(out("prestamo.xml"));
+        child<QLineEdit>(&w, "EditFile")->setText(out("prestamo.xml"));
         click(&w, "ButtonOk");
         QCOMPARE(w.result(), int(QDialog::Accepted));
         QVERIFY(!w.UsePeriod);
@@ -437,7 +436,7 @@ void TestExportDialogs::qifExportReadsBack()
         QCOMPARE(child<QCheckBox>(&w, "CheckDateSEP")->text(), QStringLiteral("Otro periodo"));
         // Here a single click on a date field opens the picker.
         click(&w, "CheckDateSEP");
-        QTest::mouseClick(w.Period->EditStart, Qt::LeftButton);
+        QTest::mouseClick(child<QLineEdit>(&w, "EditD1"), Qt::LeftButton);
         QCOMPARE(m_picks.size(), 1);
         QCOMPARE(m_picks[0].offset, QPoint(198, 84));
         click(&w, "CheckDateSEP");
@@ -475,7 +474,7 @@ void TestExportDialogs::htmlExport()
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato HTML"));
         QVERIFY(!w.IsQIF);
         // Only the button chooses the file here.
-        QTest::mouseDClick(w.EditFile, Qt::LeftButton);
+        QTest::mouseDClick(child<QLineEdit>(&w, "EditFile"), Qt::LeftButton);
         QVERIFY(m_requests.isEmpty());
         m_chosen = {target};
         click(&w, "ButtonFile");
@@ -510,20 +509,20 @@ void TestExportDialogs::xmlExportWithViewer()
 {
     ScriptedUi &ui = *m_ui;
     const QString target = out("export.xml");
-    ColorPanel::ChooseColor = [](QWidget *, const QColor &initial) {
-        return initial == QColor(Qt::white) ? QColor(0x12, 0x34, 0x56) : QColor();
-    };
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
+        w.setColorChooser([](QWidget *, const QColor &initial) {
+            return initial == QColor(Qt::white) ? QColor(0x12, 0x34, 0x56) : QColor();
+        });
         QCOMPARE(w.windowTitle(), QStringLiteral("Exportar la cuenta a formato XML"));
-        QVERIFY(w.CheckHTML->isChecked());
-        QCOMPARE(w.SpinLine->value(), 20);
-        QVERIFY(w.EditTitre->text().isEmpty());
-        QCOMPARE(w.PanelFondPage->color(), QColor(Qt::white));
-        QCOMPARE(w.PanelFondHead->color(), QColor(0x6A, 0x6A, 0xB5));
-        QCOMPARE(w.PanelFontHead->color(), QColor(Qt::white));
-        QCOMPARE(w.PanelFondArray->color(), QColor(0xE1, 0xE1, 0xF0));
-        QCOMPARE(w.PanelFondPage->toolTip(), QStringLiteral("Seleccionar un color"));
+        QVERIFY(child<QCheckBox>(&w, "CheckHTML")->isChecked());
+        QCOMPARE(child<QSpinBox>(&w, "SpinLine")->value(), 20);
+        QVERIFY(child<QLineEdit>(&w, "EditTitre")->text().isEmpty());
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondPage")->color(), QColor(Qt::white));
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondHead")->color(), QColor(0x6A, 0x6A, 0xB5));
+        QCOMPARE(child<ColorPanel>(&w, "PanelFontHead")->color(), QColor(Qt::white));
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondArray")->color(), QColor(0xE1, 0xE1, 0xF0));
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondPage")->toolTip(), QStringLiteral("Seleccionar un color"));
         shoot(w, "export_xml");
 
         // The file first, then the period.
@@ -542,31 +541,31 @@ void TestExportDialogs::xmlExportWithViewer()
 
         // The viewer's controls follow the check box.
         click(&w, "CheckHTML");
-        for (QWidget *c : std::initializer_list<QWidget *>{w.EditTitre, w.SpinLine, w.PanelFondPage, w.PanelFondArray})
+        for (QWidget *c : std::initializer_list<QWidget *>{child<QLineEdit>(&w, "EditTitre"), child<QSpinBox>(&w, "SpinLine"), child<ColorPanel>(&w, "PanelFondPage"), child<ColorPanel>(&w, "PanelFondArray")})
             QVERIFY(!c->isEnabled());
         shoot(w, "export_xml_noviewer");
         click(&w, "CheckHTML");
-        QVERIFY(w.EditTitre->isEnabled() && w.PanelFondHead->isEnabled());
+        QVERIFY(child<QLineEdit>(&w, "EditTitre")->isEnabled() && child<ColorPanel>(&w, "PanelFondHead")->isEnabled());
 
         // A click on a panel opens the colour dialog on its colour; a cancelled dialog keeps it.
-        QTest::mousePress(w.PanelFondPage, Qt::LeftButton);
-        QCOMPARE(w.PanelFondPage->frameShadow(), QFrame::Sunken);
-        QTest::mouseRelease(w.PanelFondPage, Qt::LeftButton);
-        QCOMPARE(w.PanelFondPage->frameShadow(), QFrame::Raised);
-        QCOMPARE(w.PanelFondPage->color(), QColor(0x12, 0x34, 0x56));
-        QTest::mouseClick(w.PanelFondArray, Qt::LeftButton);
-        QCOMPARE(w.PanelFondArray->color(), QColor(0xE1, 0xE1, 0xF0));
+        QTest::mousePress(child<ColorPanel>(&w, "PanelFondPage"), Qt::LeftButton);
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondPage")->frameShadow(), QFrame::Sunken);
+        QTest::mouseRelease(child<ColorPanel>(&w, "PanelFondPage"), Qt::LeftButton);
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondPage")->frameShadow(), QFrame::Raised);
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondPage")->color(), QColor(0x12, 0x34, 0x56));
+        QTest::mouseClick(child<ColorPanel>(&w, "PanelFondArray"), Qt::LeftButton);
+        QCOMPARE(child<ColorPanel>(&w, "PanelFondArray")->color(), QColor(0xE1, 0xE1, 0xF0));
 
         // The save dialog proposes the account's name; the title follows the file.
         m_chosen = {target};
-        QTest::mouseDClick(w.EditFile, Qt::LeftButton);
+        QTest::mouseDClick(child<QLineEdit>(&w, "EditFile"), Qt::LeftButton);
         QCOMPARE(m_requests.last().title, QStringLiteral("Guardar archivo XML"));
         QCOMPARE(m_requests.last().filter, QStringLiteral("Archivos XML (*.xml)|*.xml"));
         QCOMPARE(m_requests.last().defaultSuffix, QStringLiteral("xml"));
         QCOMPARE(m_requests.last().proposedName, QStringLiteral("Casa.xml"));
-        QCOMPARE(w.EditTitre->text(), QStringLiteral("export"));
-        w.EditTitre->setText(QStringLiteral("Cuenta & gastos"));
-        w.SpinLine->setValue(0);
+        QCOMPARE(child<QLineEdit>(&w, "EditTitre")->text(), QStringLiteral("export"));
+        child<QLineEdit>(&w, "EditTitre")->setText(QStringLiteral("Cuenta & gastos"));
+        child<QSpinBox>(&w, "SpinLine")->setValue(0);
         click(&w, "ButtonOk");
         QCOMPARE(w.result(), int(QDialog::Accepted));
     });
@@ -612,7 +611,7 @@ void TestExportDialogs::xmlViewerReplaceQuestion()
         ui.answers = {answer};
         runCommand("ExportXML", [&](QDialog &d) {
             auto &w = static_cast<XmlExportDialog &>(d);
-            w.EditFile->setText(target);
+            child<QLineEdit>(&w, "EditFile")->setText(target);
             click(&w, "ButtonOk");
         });
         QCOMPARE(ui.boxes.size(), 1);
@@ -633,7 +632,7 @@ void TestExportDialogs::xmlNamedLikeItsViewer()
     const QString target = out("cuenta.html");
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
-        w.EditFile->setText(target);
+        child<QLineEdit>(&w, "EditFile")->setText(target);
         click(&w, "ButtonOk");
     });
     QVERIFY(ui.boxes.isEmpty());
@@ -659,7 +658,7 @@ void TestExportDialogs::filterIgnored()
     runCommand("ExportCSV", [&](QDialog &d) {
         QVERIFY(!m_main->FormFilterShown);
         auto &w = static_cast<CsvExportDialog &>(d);
-        w.EditFile->setText(target);
+        child<QLineEdit>(&w, "EditFile")->setText(target);
         click(&w, "Button1");
     });
     // Both operations, with the running balances of the whole account; the register keeps its filter.
@@ -676,7 +675,7 @@ void TestExportDialogs::filterIgnored()
     m_main->registerPage()->refreshRegister(false);
     runCommand("ExportQIF", [&](QDialog &d) {
         auto &w = static_cast<HtmlQifExportDialog &>(d);
-        w.EditFile->setText(out("todo.qif"));
+        child<QLineEdit>(&w, "EditFile")->setText(out("todo.qif"));
         click(&w, "Button1");
     });
     QCOMPARE(ReadAll(out("todo.qif")).count("^\r\n"), 2);
@@ -689,21 +688,21 @@ void TestExportDialogs::typedTarget()
     ScriptedUi &ui = *m_ui;
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
-        QTest::keyClicks(w.EditFile, m_out + QStringLiteral("/falta/casa.csv"));
+        QTest::keyClicks(child<QLineEdit>(&w, "EditFile"), m_out + QStringLiteral("/falta/casa.csv"));
         click(&w, "Button1");
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- La carpeta \"%1\" no existe")
                                     .arg(QDir::toNativeSeparators(m_out + QStringLiteral("/falta"))));
         QVERIFY(w.isVisible());
-        QCOMPARE(w.focusWidget(), w.EditFile);
+        QCOMPARE(w.focusWidget(), child<QLineEdit>(&w, "EditFile"));
 
-        w.EditFile->setText(m_out);
+        child<QLineEdit>(&w, "EditFile")->setText(m_out);
         click(&w, "Button1");
         QVERIFY(ui.lastText().contains(QStringLiteral("es una carpeta")));
         QVERIFY(w.isVisible());
 
-        w.EditFile->clear();
-        QTest::keyClicks(w.EditFile, QStringLiteral("escrita.csv"));
+        child<QLineEdit>(&w, "EditFile")->clear();
+        QTest::keyClicks(child<QLineEdit>(&w, "EditFile"), QStringLiteral("escrita.csv"));
         click(&w, "Button1");
         QVERIFY(!w.isVisible());
         QCOMPARE(w.FileName, m_folders->dataFolder() + QStringLiteral("/escrita.csv"));
@@ -718,7 +717,7 @@ void TestExportDialogs::typedTarget()
     ui.answers = {mrCancel, mrOk};
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
-        w.EditFile->setText(existing);
+        child<QLineEdit>(&w, "EditFile")->setText(existing);
         click(&w, "Button1");
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.boxes[0].text, QStringLiteral("El archivo <%1> ya existe\n¿Reemplazar archivo existente?")
@@ -766,7 +765,7 @@ void TestExportDialogs::writeFailures()
         auto &w = static_cast<CsvExportDialog &>(d);
         // The folder is there when OK checks it, gone when the file is written.
         QVERIFY(QDir().mkpath(out("no/existe")));
-        w.EditFile->setText(out("no/existe/casa.csv"));
+        child<QLineEdit>(&w, "EditFile")->setText(out("no/existe/casa.csv"));
         click(&w, "Button1");
         QVERIFY(!w.isVisible());
         QVERIFY(QDir(out("no")).removeRecursively());
@@ -783,7 +782,7 @@ void TestExportDialogs::writeFailures()
     ui.answers = {mrOk}; // replace it
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
-        w.EditFile->setText(locked);
+        child<QLineEdit>(&w, "EditFile")->setText(locked);
         click(&w, "ButtonOk");
     });
     // The typed file exists: replacing it is asked first (OK), then the write fails.
@@ -815,23 +814,23 @@ void TestExportDialogs::programFilesRefused()
     runCommand("ExportCSV", [&](QDialog &d) {
         auto &w = static_cast<CsvExportDialog &>(d);
         // Typed: the closed account, the open one by its name alone, the group file.
-        w.EditFile->setText(other);
+        child<QLineEdit>(&w, "EditFile")->setText(other);
         click(&w, "Button1");
         QCOMPARE(ui.boxes.size(), 1);
         QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- ") + refusal(other, "es un archivo de cuenta"));
         QVERIFY(w.isVisible());
-        w.EditFile->setText(QStringLiteral("Casa.qzf"));
+        child<QLineEdit>(&w, "EditFile")->setText(QStringLiteral("Casa.qzf"));
         click(&w, "Button1");
         QCOMPARE(ui.lastText(), QStringLiteral("La exportación no puede comenzar:\n\n- ") + refusal(m_account, "es un archivo de cuenta"));
-        w.EditFile->setText(data + QStringLiteral("/Grupos.txt"));
+        child<QLineEdit>(&w, "EditFile")->setText(data + QStringLiteral("/Grupos.txt"));
         click(&w, "Button1");
         QVERIFY(ui.lastText().endsWith(refusal(data + QStringLiteral("/Grupos.txt"), "es el archivo de los grupos de cuentas")));
         // Chosen with the button: refused at once, the field left as it was.
-        w.EditFile->setText(out("bien.csv"));
+        child<QLineEdit>(&w, "EditFile")->setText(out("bien.csv"));
         m_chosen = {data + QStringLiteral("/Talvera.xmf")};
         click(&w, "ButtonFile");
         QCOMPARE(ui.lastText(), refusal(data + QStringLiteral("/Talvera.xmf"), "es el archivo común de las cuentas"));
-        QCOMPARE(w.EditFile->text(), QDir::toNativeSeparators(out("bien.csv")));
+        QCOMPARE(child<QLineEdit>(&w, "EditFile")->text(), QDir::toNativeSeparators(out("bien.csv")));
         QVERIFY(w.isVisible());
         w.reject();
     });
@@ -847,7 +846,7 @@ void TestExportDialogs::programFilesRefused()
     ui.boxes.clear();
     runCommand("ExportXML", [&](QDialog &d) {
         auto &w = static_cast<XmlExportDialog &>(d);
-        w.EditFile->setText(notes + QStringLiteral("/20240101120000000.xml"));
+        child<QLineEdit>(&w, "EditFile")->setText(notes + QStringLiteral("/20240101120000000.xml"));
         child<QCheckBox>(&w, "CheckHTML")->setChecked(true);
         click(&w, "ButtonOk");
         QVERIFY(w.isVisible());

@@ -8,6 +8,7 @@
 #include "ExportDialogs.h"
 #include "LoanSimulatorPage.h"
 #include "TableExportCommands.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Workspace.h"
 #include "XmlExportDialog.h"
@@ -87,8 +88,8 @@ private slots:
         m_steps = [&](QDialog &d) {
             auto &w = static_cast<CsvExportDialog &>(d);
             QVERIFY(!w.periodEnabled);
-            w.EditFile->setText(csv);
-            w.ButtonOk->click();
+            child<QLineEdit>(&w, "EditFile")->setText(csv);
+            child<QPushButton>(&w, "Button1")->click();
         };
         page.exportTextAction()->trigger();
         const QList<QByteArray> lines = ReadAll(csv).split('\n');
@@ -99,10 +100,10 @@ private slots:
         const QString xml = out("prestamo.xml");
         m_steps = [&](QDialog &d) {
             auto &w = static_cast<XmlExportDialog &>(d);
-            w.EditFile->setText(xml);
-            w.CheckHTML->setChecked(true);
-            w.EditTitre->clear();
-            w.ButtonOk->click();
+            child<QLineEdit>(&w, "EditFile")->setText(xml);
+            child<QCheckBox>(&w, "CheckHTML")->setChecked(true);
+            child<QLineEdit>(&w, "EditTitre")->clear();
+            child<QPushButton>(&w, "ButtonOk")->click();
         };
         page.exportXmlAction()->trigger();
         QVERIFY(ReadAll(xml).contains("<RECORDSIMU>\r\n<NO>12</NO>"));
@@ -160,10 +161,10 @@ private slots:
         bool headerEnabled = true;
         m_steps = [&](QDialog &d) {
             auto &w = static_cast<CsvExportDialog &>(d);
-            headerEnabled = w.CheckColonne->isEnabled();
-            w.CheckColonne->setChecked(false);
-            w.EditFile->setText(out("estado.csv"));
-            w.ButtonOk->click();
+            headerEnabled = child<QCheckBox>(&w, "CheckColonne")->isEnabled();
+            child<QCheckBox>(&w, "CheckColonne")->setChecked(false);
+            child<QLineEdit>(&w, "EditFile")->setText(out("estado.csv"));
+            child<QPushButton>(&w, "Button1")->click();
         };
         QVERIFY(exportReportText(nullptr, workspace, report));
         QVERIFY(!headerEnabled);

@@ -142,7 +142,7 @@ void TestDialogPrintButtons::balanceWindowPrintsItsList()
         {QStringLiteral("TOTAL GENERAL en €"), QStringLiteral("1.234,56 €")},
     };
     for (const QStringList &r : rows)
-        new QTreeWidgetItem(w.list, r);
+        new QTreeWidgetItem(child<QTreeWidget>(&w, "ListViewSolde"), r);
     auto *print = w.findChild<QPushButton *>(QStringLiteral("CustomButtonPrint"));
     QVERIFY(print);
     QCOMPARE(print->text(), QStringLiteral("&Imprimir"));

@@ -13,6 +13,7 @@
 #include "PrintJob.h"
 #include "RecordingSink.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -65,7 +66,7 @@ public:
     }
 };
 
-bool hasGradient(ChartsPage *page) { return page->chart->chart()->backgroundBrush().gradient() != nullptr; }
+bool hasGradient(ChartsPage *page) { return child<ChartPanel>(page, "ChartPanel")->chart()->backgroundBrush().gradient() != nullptr; }
 
 } // namespace
 
@@ -193,10 +194,10 @@ void PagePrintCommandsTest::everyPagePrintsWhatItShows()
             QVERIFY2(p.texts.contains(c.text), qPrintable(c.title + QStringLiteral(": ") + p.texts.join(QLatin1Char('|'))));
     }
     // The categories print the tree the page shows, categories at x 20 and subcategories without their tab.
-    const Printed &categories = m_printed.at(1);
-    for (const QString &t : categories.texts)
+    const Printed &categoryPage = m_printed.at(1);
+    for (const QString &t : categoryPage.texts)
         QVERIFY2(!t.startsWith(QLatin1Char('\t')), qPrintable(t));
-    QVERIFY(categories.texts.size() > 3);
+    QVERIFY(categoryPage.texts.size() > 3);
     // The loan table: 180 instalments on 4 pages.
     QCOMPARE(m_printed.at(6).pages, 4);
 }

@@ -20,6 +20,7 @@
 #include "RegisterPrintout.h"
 #include "ReportsPage.h"
 #include "Settings.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -30,6 +31,7 @@
 #include <QGroupBox>
 #include <QToolButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
@@ -97,8 +99,6 @@ private slots:
     {
         PrintJob::runForTesting = nullptr;
         PrintJob::pageSetupForTesting = nullptr;
-        PrintOptionsDialog::runForTesting = nullptr;
-        PrintPreviewWindow::runForTesting = nullptr;
         Dates::setTodayForTesting(QDate());
         m_folders.reset();
     }
@@ -120,29 +120,29 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
     ScriptedUi ui;
     PrintOptionsDialog dialog(ui);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Imprimir la cuenta"));
-    QCOMPARE(dialog.ComboMonth->count(), 19);
-    QCOMPARE(dialog.ComboMonth->itemText(0), QStringLiteral("-Todos-"));
-    QCOMPARE(dialog.ComboMonth->itemText(14), QStringLiteral("2º Trimestre"));
-    QCOMPARE(dialog.ComboMonth->itemText(18), QStringLiteral("2º Semestre"));
-    QCOMPARE(dialog.ComboYear->count(), 61);
-    QCOMPARE(dialog.ComboYear->itemText(0), QStringLiteral("1990"));
-    QCOMPARE(dialog.ComboYear->itemText(60), QStringLiteral("2050"));
-    QCOMPARE(dialog.ComboMonth->currentText(), QStringLiteral("Junio"));
-    QCOMPARE(dialog.ComboYear->currentText(), QStringLiteral("2024"));
-    QCOMPARE(dialog.LayoutGroup->checkedId(), 2);
-    QCOMPARE(dialog.LayoutGroup->button(2)->text(), QStringLiteral("Todo en 3 líneas como en el libro de cuenta"));
-    QCOMPARE(dialog.ListBoxPrint->title(), QStringLiteral("Datos a imprimir"));
-    QCOMPARE(dialog.GroupPeriod->title(), QStringLiteral("Periodo de impresión"));
-    QCOMPARE(dialog.ButtonOk->text(), QStringLiteral("&Imprimir"));
-    QVERIFY(dialog.ButtonOk->isDefault());
-    QCOMPARE(dialog.ButtonOk->toolTip(), QStringLiteral("Comenzar la impresión"));
-    QCOMPARE(dialog.ButtonPreview->text(), QStringLiteral("Vista previa"));
-    QCOMPARE(dialog.ButtonCancel->text(), QStringLiteral("C&ancelar"));
-    QCOMPARE(dialog.CustomButtonHelp->text(), QStringLiteral("A&yuda"));
-    QCOMPARE(dialog.SpeedB_D1->toolTip(), QStringLiteral("Elegir una fecha"));
-    QVERIFY(!dialog.CheckDate->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
-                       static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.LabelFin)})
+    QCOMPARE(child<QComboBox>(&dialog, "ComboMois")->count(), 19);
+    QCOMPARE(child<QComboBox>(&dialog, "ComboMois")->itemText(0), QStringLiteral("-Todos-"));
+    QCOMPARE(child<QComboBox>(&dialog, "ComboMois")->itemText(14), QStringLiteral("2º Trimestre"));
+    QCOMPARE(child<QComboBox>(&dialog, "ComboMois")->itemText(18), QStringLiteral("2º Semestre"));
+    QCOMPARE(child<QComboBox>(&dialog, "ComboAnnee")->count(), 61);
+    QCOMPARE(child<QComboBox>(&dialog, "ComboAnnee")->itemText(0), QStringLiteral("1990"));
+    QCOMPARE(child<QComboBox>(&dialog, "ComboAnnee")->itemText(60), QStringLiteral("2050"));
+    QCOMPARE(child<QComboBox>(&dialog, "ComboMois")->currentText(), QStringLiteral("Junio"));
+    QCOMPARE(child<QComboBox>(&dialog, "ComboAnnee")->currentText(), QStringLiteral("2024"));
+    QCOMPARE(child<QButtonGroup>(&dialog, "LayoutGroup")->checkedId(), 2);
+    QCOMPARE(child<QButtonGroup>(&dialog, "LayoutGroup")->button(2)->text(), QStringLiteral("Todo en 3 líneas como en el libro de cuenta"));
+    QCOMPARE(child<QGroupBox>(&dialog, "ListBoxPrint")->title(), QStringLiteral("Datos a imprimir"));
+    QCOMPARE(child<QGroupBox>(&dialog, "GroupBox1")->title(), QStringLiteral("Periodo de impresión"));
+    QCOMPARE(child<QPushButton>(&dialog, "ButtonOk")->text(), QStringLiteral("&Imprimir"));
+    QVERIFY(child<QPushButton>(&dialog, "ButtonOk")->isDefault());
+    QCOMPARE(child<QPushButton>(&dialog, "ButtonOk")->toolTip(), QStringLiteral("Comenzar la impresión"));
+    QCOMPARE(child<QPushButton>(&dialog, "ButtonApercu")->text(), QStringLiteral("Vista previa"));
+    QCOMPARE(child<QPushButton>(&dialog, "Button1")->text(), QStringLiteral("C&ancelar"));
+    QCOMPARE(child<QPushButton>(&dialog, "CustomButtonHelp")->text(), QStringLiteral("A&yuda"));
+    QCOMPARE(child<QToolButton>(&dialog, "SpeedB_D1")->toolTip(), QStringLiteral("Elegir una fecha"));
+    QVERIFY(!child<QCheckBox>(&dialog, "CheckDate")->isChecked());
+    for (QWidget *w : {static_cast<QWidget *>(child<QLineEdit>(&dialog, "EditD1")), static_cast<QWidget *>(child<QLineEdit>(&dialog, "EditD2")),
+                       static_cast<QWidget *>(child<QToolButton>(&dialog, "SpeedB_D1")), static_cast<QWidget *>(child<QLabel>(&dialog, "LabelFin"))})
         QVERIFY(!w->isEnabled());
     const RegisterPrintRequest r = dialog.request();
     QCOMPARE(r.layout, RegisterLayout::ThreeLines);
@@ -154,7 +154,7 @@ void PrintWindowsTest::optionsDialogOpensOnThisMonth()
     // A year outside the list: no year entry, and the printout takes today's.
     Dates::setTodayForTesting(QDate(2051, 2, 1));
     PrintOptionsDialog later(ui);
-    QCOMPARE(later.ComboYear->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(&later, "ComboAnnee")->currentIndex(), -1);
     QCOMPARE(later.request().period.year, 0);
     QCOMPARE(resolvePrintPeriod(later.request().period, QDate(2051, 2, 1)).text, QStringLiteral("Febrero  2051"));
 }
@@ -163,60 +163,60 @@ void PrintWindowsTest::optionsDialogRules()
 {
     ScriptedUi ui;
     PrintOptionsDialog dialog(ui);
-    dialog.CheckDate->click();
-    for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
-                       static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.SpeedB_D2),
-                       static_cast<QWidget *>(dialog.LabelDebut), static_cast<QWidget *>(dialog.LabelFin)})
+    child<QCheckBox>(&dialog, "CheckDate")->click();
+    for (QWidget *w : {static_cast<QWidget *>(child<QLineEdit>(&dialog, "EditD1")), static_cast<QWidget *>(child<QLineEdit>(&dialog, "EditD2")),
+                       static_cast<QWidget *>(child<QToolButton>(&dialog, "SpeedB_D1")), static_cast<QWidget *>(child<QToolButton>(&dialog, "SpeedB_D2")),
+                       static_cast<QWidget *>(child<QLabel>(&dialog, "LabelDebut")), static_cast<QWidget *>(child<QLabel>(&dialog, "LabelFin"))})
         QVERIFY(w->isEnabled());
-    dialog.EditStart->setText(QStringLiteral("01/03/2024"));
-    dialog.EditEnd->setText(QStringLiteral("31/03/2024"));
+    child<QLineEdit>(&dialog, "EditD1")->setText(QStringLiteral("01/03/2024"));
+    child<QLineEdit>(&dialog, "EditD2")->setText(QStringLiteral("31/03/2024"));
     QCOMPARE(dialog.request().period.startText, QStringLiteral("01/03/2024"));
     QVERIFY(dialog.request().period.otherPeriod);
 
     // "Apuntes mostrados" after "Otro periodo": the period box unticked, everything of the period greyed.
-    dialog.CheckVue->click();
-    QVERIFY(!dialog.CheckDate->isChecked());
-    QVERIFY(!dialog.CheckDate->isEnabled());
-    QVERIFY(dialog.EditStart->text().isEmpty());
-    for (QWidget *w : {static_cast<QWidget *>(dialog.EditStart), static_cast<QWidget *>(dialog.EditEnd),
-                       static_cast<QWidget *>(dialog.SpeedB_D1), static_cast<QWidget *>(dialog.ComboMonth),
-                       static_cast<QWidget *>(dialog.ComboYear), static_cast<QWidget *>(dialog.LabelMonth),
-                       static_cast<QWidget *>(dialog.LabelYear), static_cast<QWidget *>(dialog.LabelPrintMonth)})
+    child<QCheckBox>(&dialog, "CheckVue")->click();
+    QVERIFY(!child<QCheckBox>(&dialog, "CheckDate")->isChecked());
+    QVERIFY(!child<QCheckBox>(&dialog, "CheckDate")->isEnabled());
+    QVERIFY(child<QLineEdit>(&dialog, "EditD1")->text().isEmpty());
+    for (QWidget *w : {static_cast<QWidget *>(child<QLineEdit>(&dialog, "EditD1")), static_cast<QWidget *>(child<QLineEdit>(&dialog, "EditD2")),
+                       static_cast<QWidget *>(child<QToolButton>(&dialog, "SpeedB_D1")), static_cast<QWidget *>(child<QComboBox>(&dialog, "ComboMois")),
+                       static_cast<QWidget *>(child<QComboBox>(&dialog, "ComboAnnee")), static_cast<QWidget *>(child<QLabel>(&dialog, "LabelMois")),
+                       static_cast<QWidget *>(child<QLabel>(&dialog, "LabelAnnee")), static_cast<QWidget *>(child<QLabel>(&dialog, "LabelImpression"))})
         QVERIFY(!w->isEnabled());
     QVERIFY(dialog.request().screenEntries);
 
     // Unticked: the lists and "Otro periodo" back, the dates still off.
-    dialog.CheckVue->click();
-    for (QWidget *w : {static_cast<QWidget *>(dialog.CheckDate), static_cast<QWidget *>(dialog.ComboMonth),
-                       static_cast<QWidget *>(dialog.ComboYear), static_cast<QWidget *>(dialog.LabelPrintMonth)})
+    child<QCheckBox>(&dialog, "CheckVue")->click();
+    for (QWidget *w : {static_cast<QWidget *>(child<QCheckBox>(&dialog, "CheckDate")), static_cast<QWidget *>(child<QComboBox>(&dialog, "ComboMois")),
+                       static_cast<QWidget *>(child<QComboBox>(&dialog, "ComboAnnee")), static_cast<QWidget *>(child<QLabel>(&dialog, "LabelImpression"))})
         QVERIFY(w->isEnabled());
-    QVERIFY(!dialog.EditStart->isEnabled());
+    QVERIFY(!child<QLineEdit>(&dialog, "EditD1")->isEnabled());
 
     // Unticking "Otro periodo" empties the dates.
-    dialog.CheckDate->click();
-    dialog.EditStart->setText(QStringLiteral("01/01/2024"));
-    dialog.CheckDate->click();
-    QVERIFY(dialog.EditStart->text().isEmpty());
-    QVERIFY(!dialog.EditStart->isEnabled());
+    child<QCheckBox>(&dialog, "CheckDate")->click();
+    child<QLineEdit>(&dialog, "EditD1")->setText(QStringLiteral("01/01/2024"));
+    child<QCheckBox>(&dialog, "CheckDate")->click();
+    QVERIFY(child<QLineEdit>(&dialog, "EditD1")->text().isEmpty());
+    QVERIFY(!child<QLineEdit>(&dialog, "EditD1")->isEnabled());
 
-    dialog.LayoutGroup->button(0)->click();
+    child<QButtonGroup>(&dialog, "LayoutGroup")->button(0)->click();
     QCOMPARE(dialog.request().layout, RegisterLayout::CategoryColumn);
-    dialog.LayoutGroup->button(1)->click();
+    child<QButtonGroup>(&dialog, "LayoutGroup")->button(1)->click();
     QCOMPARE(dialog.request().layout, RegisterLayout::Notes);
 
     // The reports page's preset: its period, and no register rows.
     PrintOptionsDialog preset(ui);
     preset.presetPeriod(14, 2008, true, QStringLiteral("01/03/2008"), QStringLiteral("31/03/2008"));
     preset.disableScreenEntries();
-    QVERIFY(!preset.CheckVue->isEnabled());
-    QVERIFY(!preset.CheckVue->isChecked());
+    QVERIFY(!child<QCheckBox>(&preset, "CheckVue")->isEnabled());
+    QVERIFY(!child<QCheckBox>(&preset, "CheckVue")->isChecked());
     const RegisterPrintRequest r = preset.request();
     QCOMPARE(r.period.monthIndex, 14);
     QCOMPARE(r.period.monthText, QStringLiteral("2º Trimestre"));
     QCOMPARE(r.period.year, 2008);
     QVERIFY(r.period.otherPeriod);
     QCOMPARE(r.period.endText, QStringLiteral("31/03/2008"));
-    QVERIFY(preset.EditEnd->isEnabled());
+    QVERIFY(child<QLineEdit>(&preset, "EditD2")->isEnabled());
 }
 
 void PrintWindowsTest::optionsDialogRefusesABadPeriod()
@@ -225,7 +225,7 @@ void PrintWindowsTest::optionsDialogRefusesABadPeriod()
     PrintOptionsDialog dialog(ui);
     int previews = 0;
     dialog.onPreview = [&previews](const RegisterPrintRequest &) { ++previews; };
-    dialog.CheckDate->click();
+    child<QCheckBox>(&dialog, "CheckDate")->click();
     const struct { const char *start, *end; bool ok; } cases[] = {
         {"31/03/2024", "01/03/2024", false}, // the end before the start
         {"", "31/03/2024", false},
@@ -236,19 +236,19 @@ void PrintWindowsTest::optionsDialogRefusesABadPeriod()
     for (const auto &c : cases) {
         dialog.setResult(-1);
         ui.boxes.clear();
-        dialog.EditStart->setText(QString::fromLatin1(c.start));
-        dialog.EditEnd->setText(QString::fromLatin1(c.end));
-        dialog.buttonOkClick();
+        child<QLineEdit>(&dialog, "EditD1")->setText(QString::fromLatin1(c.start));
+        child<QLineEdit>(&dialog, "EditD2")->setText(QString::fromLatin1(c.end));
+        child<QPushButton>(&dialog, "ButtonOk")->click();
         QCOMPARE(dialog.result() == QDialog::Accepted, c.ok);
         QCOMPARE(ui.boxes.isEmpty(), c.ok);
         const int before = previews;
-        dialog.previewClicked();
+        child<QPushButton>(&dialog, "ButtonApercu")->click();
         QCOMPARE(previews - before, c.ok ? 1 : 0);
     }
     // Without "Otro periodo" the lists always do.
-    dialog.CheckDate->click();
+    child<QCheckBox>(&dialog, "CheckDate")->click();
     dialog.setResult(-1);
-    dialog.buttonOkClick();
+    child<QPushButton>(&dialog, "ButtonOk")->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
 }
 
@@ -261,19 +261,19 @@ void PrintWindowsTest::optionsDialogPreviewAndPickers()
         asked.append(current);
         return QStringLiteral("07/05/2024");
     };
-    dialog.SpeedB_D1->click();   // "Otro periodo" unticked: no picker
+    child<QToolButton>(&dialog, "SpeedB_D1")->click();   // "Otro periodo" unticked: no picker
     QVERIFY(asked.isEmpty());
-    dialog.CheckDate->click();
-    dialog.SpeedB_D2->click();
+    child<QCheckBox>(&dialog, "CheckDate")->click();
+    child<QToolButton>(&dialog, "SpeedB_D2")->click();
     QCOMPARE(asked, QStringList{QString()});
-    QCOMPARE(dialog.EditEnd->text(), QStringLiteral("07/05/2024"));
-    QTest::mouseDClick(dialog.EditStart, Qt::LeftButton);
-    QCOMPARE(dialog.EditStart->text(), QStringLiteral("07/05/2024"));
+    QCOMPARE(child<QLineEdit>(&dialog, "EditD2")->text(), QStringLiteral("07/05/2024"));
+    QTest::mouseDClick(child<QLineEdit>(&dialog, "EditD1"), Qt::LeftButton);
+    QCOMPARE(child<QLineEdit>(&dialog, "EditD1")->text(), QStringLiteral("07/05/2024"));
 
     RegisterPrintRequest seen;
     dialog.onPreview = [&seen](const RegisterPrintRequest &r) { seen = r; };
-    dialog.LayoutGroup->button(1)->click();
-    dialog.ButtonPreview->click();
+    child<QButtonGroup>(&dialog, "LayoutGroup")->button(1)->click();
+    child<QPushButton>(&dialog, "ButtonApercu")->click();
     QCOMPARE(seen.layout, RegisterLayout::Notes);
     QCOMPARE(seen.period.startText, QStringLiteral("07/05/2024"));
     QVERIFY(dialog.result() != QDialog::Accepted); // the options stay open
@@ -293,13 +293,13 @@ void PrintWindowsTest::previewZoomIsKept()
     {
         PrintPreviewWindow preview(ui, printout, &settings);
         QCOMPARE(preview.windowTitle(), QStringLiteral("Vista preliminar"));
-        QCOMPARE(preview.ComboZoom->count(), 34);
-        QCOMPARE(preview.ComboZoom->itemText(6), QStringLiteral("225 %"));
-        QCOMPARE(preview.ComboZoom->findText(QStringLiteral("250 %")), -1);
-        QCOMPARE(preview.ComboZoom->currentText(), QStringLiteral("100 %"));
+        QCOMPARE(child<QComboBox>(&preview, "ComboZoom")->count(), 34);
+        QCOMPARE(child<QComboBox>(&preview, "ComboZoom")->itemText(6), QStringLiteral("225 %"));
+        QCOMPARE(child<QComboBox>(&preview, "ComboZoom")->findText(QStringLiteral("250 %")), -1);
+        QCOMPARE(child<QComboBox>(&preview, "ComboZoom")->currentText(), QStringLiteral("100 %"));
         const QSize at100 = preview.paintSize();
-        QCOMPARE(at100, pageSizePixels(QPageLayout::Landscape, preview.PaintPreview->logicalDpiX()));
-        preview.ComboZoom->setCurrentIndex(preview.ComboZoom->findText(QStringLiteral("5 %")));
+        QCOMPARE(at100, pageSizePixels(QPageLayout::Landscape, child<PreviewPaintArea>(&preview, "PaintPreview")->logicalDpiX()));
+        child<QComboBox>(&preview, "ComboZoom")->setCurrentIndex(child<QComboBox>(&preview, "ComboZoom")->findText(QStringLiteral("5 %")));
         QCOMPARE(preview.paintSize(), QSize(qRound(at100.width() * 0.05), qRound(at100.height() * 0.05)));
         preview.show();
         QTest::keyClick(&preview, Qt::Key_Escape);   // Escape closes and stores the zoom
@@ -308,17 +308,17 @@ void PrintWindowsTest::previewZoomIsKept()
     QCOMPARE(settings.readValue(QStringLiteral("PreviewZoom")).toInt(), 33);
     {
         PrintPreviewWindow preview(ui, printout, &settings);
-        QCOMPARE(preview.ComboZoom->currentText(), QStringLiteral("5 %"));
-        preview.ComboZoom->setCurrentIndex(0);
+        QCOMPARE(child<QComboBox>(&preview, "ComboZoom")->currentText(), QStringLiteral("5 %"));
+        child<QComboBox>(&preview, "ComboZoom")->setCurrentIndex(0);
         QCOMPARE(preview.zoom(), 4.0);
-        preview.ButtonClose->trigger();
+        child<QAction>(&preview, "dxBarButton1")->trigger();
     }
     QCOMPARE(settings.readValue(QStringLiteral("PreviewZoom")).toInt(), 0);
     // A stored index out of the list counts as 100 %.
     for (int bad : {-1, 34, 1000}) {
         settings.writeValue(QStringLiteral("PreviewZoom"), bad);
         PrintPreviewWindow preview(ui, printout, &settings);
-        QCOMPARE(preview.ComboZoom->currentIndex(), PrintPreviewWindow::kDefaultZoom);
+        QCOMPARE(child<QComboBox>(&preview, "ComboZoom")->currentIndex(), PrintPreviewWindow::kDefaultZoom);
     }
     QCOMPARE(PrintPreviewWindow::zoomFactor(QStringLiteral("75 %")), 0.75);
     QCOMPARE(PrintPreviewWindow::zoomFactor(QString()), 1.0);
@@ -333,15 +333,15 @@ void PrintWindowsTest::previewPagesAndLabels()
     const auto full = dailyAccount(36);
     const RegisterPrintout onePage(full->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow preview(ui, onePage, nullptr);
-    QCOMPARE(preview.ComboPage->count(), 1);
-    QCOMPARE(preview.LabelPage->text(), QStringLiteral("de  1"));
-    QCOMPARE(preview.statusPanel->text(), QStringLiteral("Página 1 de 1"));
-    QCOMPARE(preview.ButtonPrintAll->toolTip(), QStringLiteral("Imprimir todas las páginas"));
-    QCOMPARE(preview.ButtonPrintPage->toolTip(), QStringLiteral("Imprimir la página actual"));
-    QCOMPARE(preview.ButtonConfigure->toolTip(), QStringLiteral("Configurar la impresión"));
-    QCOMPARE(preview.ButtonClose->toolTip(), QStringLiteral("Cerrar vista preliminar"));
+    QCOMPARE(child<QComboBox>(&preview, "ComboPage")->count(), 1);
+    QCOMPARE(child<QLabel>(&preview, "LabelPage")->text(), QStringLiteral("de  1"));
+    QCOMPARE(child<QLabel>(&preview, "StatusPanel0")->text(), QStringLiteral("Página 1 de 1"));
+    QCOMPARE(child<QAction>(&preview, "ButtonPrintAll")->toolTip(), QStringLiteral("Imprimir todas las páginas"));
+    QCOMPARE(child<QAction>(&preview, "ButtonPrintPage")->toolTip(), QStringLiteral("Imprimir la página actual"));
+    QCOMPARE(child<QAction>(&preview, "ButtonConfigure")->toolTip(), QStringLiteral("Configurar la impresión"));
+    QCOMPARE(child<QAction>(&preview, "dxBarButton1")->toolTip(), QStringLiteral("Cerrar vista preliminar"));
     QStringList popup;
-    for (QAction *a : preview.PopupMenuPreview->actions())
+    for (QAction *a : child<QMenu>(&preview, "PopupMenuPreview")->actions())
         popup.append(a->isSeparator() ? QStringLiteral("-") : a->text());
     QCOMPARE(popup, QStringList({"Imprimir todas las páginas", "Imprimir la página en curso", "-",
                                  "Configurar la impresora", "-", "Cerrar la vista preliminar"}));
@@ -349,20 +349,20 @@ void PrintWindowsTest::previewPagesAndLabels()
     const auto longer = dailyAccount(100);
     const RegisterPrintout three(longer->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow second(ui, three, nullptr);
-    QCOMPARE(second.LabelPage->text(), QStringLiteral("de  3"));
-    second.ComboPage->setCurrentIndex(2);
-    QCOMPARE(second.statusPanel->text(), QStringLiteral("Página 3 de 3"));
+    QCOMPARE(child<QLabel>(&second, "LabelPage")->text(), QStringLiteral("de  3"));
+    child<QComboBox>(&second, "ComboPage")->setCurrentIndex(2);
+    QCOMPARE(child<QLabel>(&second, "StatusPanel0")->text(), QStringLiteral("Página 3 de 3"));
     QCOMPARE(second.currentPage(), 2);
-    QCOMPARE(second.PaintPreview->page(), 2);
+    QCOMPARE(child<PreviewPaintArea>(&second, "PaintPreview")->page(), 2);
     // The page shown is the printout's page, drawn by its own routine.
-    const QImage shown = second.PaintPreview->pageImage();
-    QCOMPARE(shown.size(), second.paintSize() * second.PaintPreview->devicePixelRatioF());
-    second.ComboZoom->setCurrentIndex(second.ComboZoom->findText(QStringLiteral("25 %")));
+    const QImage shown = child<PreviewPaintArea>(&second, "PaintPreview")->pageImage();
+    QCOMPARE(shown.size(), second.paintSize() * child<PreviewPaintArea>(&second, "PaintPreview")->devicePixelRatioF());
+    child<QComboBox>(&second, "ComboZoom")->setCurrentIndex(child<QComboBox>(&second, "ComboZoom")->findText(QStringLiteral("25 %")));
     second.show();
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     // Narrower than the view: centred.
-    const int left = second.PaintPreview->geometry().left();
-    const int room = second.scrollBox->viewport()->width() - second.PaintPreview->width();
+    const int left = child<PreviewPaintArea>(&second, "PaintPreview")->geometry().left();
+    const int room = child<QScrollArea>(&second, "ScrollBox1")->viewport()->width() - child<PreviewPaintArea>(&second, "PaintPreview")->width();
     QVERIFY(room > 0);
     QVERIFY(qAbs(left - room / 2) <= 1);
     second.reject();
@@ -377,13 +377,13 @@ void PrintWindowsTest::previewPrintsAllOrOnePage()
     const auto account = dailyAccount(80);
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow preview(ui, printout, nullptr);
-    QCOMPARE(preview.ComboPage->count(), 3);
-    preview.ButtonPrintAll->trigger();
+    QCOMPARE(child<QComboBox>(&preview, "ComboPage")->count(), 3);
+    child<QAction>(&preview, "ButtonPrintAll")->trigger();
     QCOMPARE(m_jobs.size(), 1);
     QCOMPARE(m_jobs[0].title, QStringLiteral("Impresión de páginas"));
     QCOMPARE(m_jobs[0].pages, 3);
-    preview.ComboPage->setCurrentIndex(1);
-    preview.ButtonPrintPage->trigger();
+    child<QComboBox>(&preview, "ComboPage")->setCurrentIndex(1);
+    child<QAction>(&preview, "ButtonPrintPage")->trigger();
     QCOMPARE(m_jobs.size(), 2);
     QCOMPARE(m_jobs[1].title, QStringLiteral("Impresión de la página"));
     QCOMPARE(m_jobs[1].pages, 1);
@@ -404,7 +404,7 @@ void PrintWindowsTest::previewRefusesPortrait()
     const auto account = dailyAccount(20);
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
     PrintPreviewWindow preview(ui, printout, nullptr);
-    preview.ComboPage->setCurrentIndex(1);
+    child<QComboBox>(&preview, "ComboPage")->setCurrentIndex(1);
 
     bool accept = false;
     QPageLayout::Orientation chosen = QPageLayout::Portrait;
@@ -416,12 +416,12 @@ void PrintWindowsTest::previewRefusesPortrait()
         printer.setPageOrientation(chosen);
         return accept;
     };
-    preview.ButtonConfigure->trigger();     // cancelled: nothing
+    child<QAction>(&preview, "ButtonConfigure")->trigger();     // cancelled: nothing
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(preview.currentPage(), 1);
 
     accept = true;
-    preview.ButtonConfigure->trigger();
+    child<QAction>(&preview, "ButtonConfigure")->trigger();
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].caption, QStringLiteral("Configurar impresión"));
     QCOMPARE(ui.boxes[0].text, QStringLiteral("Solo se permite orientación horizontal para este informe"));
@@ -429,10 +429,10 @@ void PrintWindowsTest::previewRefusesPortrait()
     QCOMPARE(setUp->pageLayout().orientation(), QPageLayout::Landscape);
     // The pages built again, from the first.
     QCOMPARE(preview.currentPage(), 0);
-    QCOMPARE(preview.ComboPage->count(), 2);
+    QCOMPARE(child<QComboBox>(&preview, "ComboPage")->count(), 2);
 
     chosen = QPageLayout::Landscape;
-    preview.ButtonConfigure->trigger();
+    child<QAction>(&preview, "ButtonConfigure")->trigger();
     QCOMPARE(ui.boxes.size(), 1);
     // The set-up always opens in the printout's orientation.
     QCOMPARE(offered, QList<QPageLayout::Orientation>(3, QPageLayout::Landscape));
@@ -453,7 +453,9 @@ void PrintWindowsTest::mainWindowCommands()
     QVERIFY(w.registerPopup()->actions().contains(w.Action(QStringLiteral("RecordPrint"))));
     // No account: the register page prints nothing.
     int dialogs = 0;
-    PrintOptionsDialog::runForTesting = [&dialogs](PrintOptionsDialog &) { ++dialogs; return int(QDialog::Rejected); };
+    RegisterPrintDialogs runners;
+    runners.runOptions = [&dialogs](PrintOptionsDialog &) { ++dialogs; return int(QDialog::Rejected); };
+    w.setRegisterPrintDialogs(runners);
     w.setActivePage(MainPage::Register);
     w.printActivePage();
     QCOMPARE(dialogs, 0);
@@ -462,13 +464,14 @@ void PrintWindowsTest::mainWindowCommands()
     w.setActivePage(MainPage::Register);
     // Ctrl+I on the account page: the options, then the printout they choose.
     PrintOptionsDialog *shown = nullptr;
-    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
+    runners.runOptions = [&](PrintOptionsDialog &dialog) {
         shown = &dialog;
         ++dialogs;
-        dialog.LayoutGroup->button(0)->click();
-        dialog.ComboMonth->setCurrentIndex(0);
+        child<QButtonGroup>(&dialog, "LayoutGroup")->button(0)->click();
+        child<QComboBox>(&dialog, "ComboMois")->setCurrentIndex(0);
         return int(QDialog::Accepted);
     };
+    w.setRegisterPrintDialogs(runners);
     w.Action(QStringLiteral("FilePrint"))->trigger();
     QCOMPARE(dialogs, 1);
     QVERIFY(shown);
@@ -481,17 +484,19 @@ void PrintWindowsTest::mainWindowCommands()
     // The pop-up's entry does the same; "Vista previa" shows the same pages, the options staying open.
     int previews = 0;
     QString previewStatus;
-    PrintPreviewWindow::runForTesting = [&](PrintPreviewWindow &preview) {
+    runners.runPreview = [&](PrintPreviewWindow &preview) {
         ++previews;
-        previewStatus = preview.statusPanel->text();
+        previewStatus = child<QLabel>(&preview, "StatusPanel0")->text();
         return int(QDialog::Rejected);
     };
-    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
+    w.setRegisterPrintDialogs(runners);
+    runners.runOptions = [&](PrintOptionsDialog &dialog) {
         ++dialogs;
-        dialog.ComboMonth->setCurrentIndex(0);
-        dialog.ButtonPreview->click();
+        child<QComboBox>(&dialog, "ComboMois")->setCurrentIndex(0);
+        child<QPushButton>(&dialog, "ButtonApercu")->click();
         return int(QDialog::Rejected);
     };
+    w.setRegisterPrintDialogs(runners);
     w.Action(QStringLiteral("RecordPrint"))->trigger();
     QCOMPARE(dialogs, 2);
     QCOMPARE(previews, 1);
@@ -502,20 +507,21 @@ void PrintWindowsTest::mainWindowCommands()
     // The reports page's "Imprimir la cuenta": its period, the register's rows not offered.
     w.setActivePage(MainPage::Reports);
     ReportsPage *reports = w.reportsPage();
-    QVERIFY(reports->printAccountButton);
-    QCOMPARE(reports->printAccountButton->text(), QStringLiteral("Imprimir la cuenta"));
-    QVERIFY(reports->moreMenu->actions().contains(reports->printAccountAction));
-    reports->period->month->setCurrentIndex(14);
-    reports->period->year->setCurrentIndex(reports->period->year->findText(QStringLiteral("2024")));
+    QVERIFY(child<QPushButton>(reports, "btnEtatsImprimerCompte"));
+    QCOMPARE(child<QPushButton>(reports, "btnEtatsImprimerCompte")->text(), QStringLiteral("Imprimir la cuenta"));
+    QVERIFY(child<QMenu>(reports, "mnupopInformes")->actions().contains(child<QAction>(reports, "dxBarButton8")));
+    child<QComboBox>(reports, "ComboMoisEtat")->setCurrentIndex(14);
+    child<QComboBox>(reports, "ComboAnneeEtat")->setCurrentIndex(child<QComboBox>(reports, "ComboAnneeEtat")->findText(QStringLiteral("2024")));
     RegisterPrintRequest asked;
     bool screenOffered = true;
-    PrintOptionsDialog::runForTesting = [&](PrintOptionsDialog &dialog) {
+    runners.runOptions = [&](PrintOptionsDialog &dialog) {
         ++dialogs;
         asked = dialog.request();
-        screenOffered = dialog.CheckVue->isEnabled();
+        screenOffered = child<QCheckBox>(&dialog, "CheckVue")->isEnabled();
         return int(QDialog::Accepted);
     };
-    reports->printAccountButton->click();
+    w.setRegisterPrintDialogs(runners);
+    child<QPushButton>(reports, "btnEtatsImprimerCompte")->click();
     QCOMPARE(dialogs, 3);
     QVERIFY(!screenOffered);
     QCOMPARE(asked.period.monthIndex, 14);
@@ -523,7 +529,7 @@ void PrintWindowsTest::mainWindowCommands()
     QVERIFY(!asked.screenEntries);
     QCOMPARE(m_jobs.size(), 2);
     QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("Hogar     -     2º Trimestre  2024")));
-    reports->printAccountAction->trigger();
+    child<QAction>(reports, "dxBarButton8")->trigger();
     QCOMPARE(dialogs, 4);
 
     // "Configurar la impresora": the page set-up of the shared printer.
@@ -553,11 +559,12 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
     }
     session.account().ComputeBalances(QString());
     session.setFileName(m_folders->dataFolder() + QStringLiteral("/Fechas.qzf"));
-    PrintOptionsDialog::runForTesting = [](PrintOptionsDialog &dialog) {
-        dialog.LayoutGroup->button(0)->click();
+    RegisterPrintDialogs runners;
+    runners.runOptions = [](PrintOptionsDialog &dialog) {
+        child<QButtonGroup>(&dialog, "LayoutGroup")->button(0)->click();
         return int(QDialog::Accepted);
     };
-    QVERIFY(printRegister(nullptr, session, nullptr));
+    QVERIFY(printRegister(nullptr, session, nullptr, {}, {}, runners));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text,
              QStringLiteral("2 operaciones tienen una fecha que no se puede leer: no se imprimen en este periodo."));
@@ -567,11 +574,11 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
     QVERIFY(!m_jobs[0].firstPageTexts.contains(QStringLiteral("Fecha 31/02/2024")));
 
     // The register's rows print them as they stand, and nothing is said.
-    PrintOptionsDialog::runForTesting = [](PrintOptionsDialog &dialog) {
-        dialog.CheckVue->click();
+    runners.runOptions = [](PrintOptionsDialog &dialog) {
+        child<QCheckBox>(&dialog, "CheckVue")->click();
         return int(QDialog::Accepted);
     };
-    QVERIFY(printRegister(nullptr, session, nullptr));
+    QVERIFY(printRegister(nullptr, session, nullptr, {}, {}, runners));
     QCOMPARE(ui.boxes.size(), 1);
     QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("31/02/2024")));
 }

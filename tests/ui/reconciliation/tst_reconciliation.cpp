@@ -15,6 +15,7 @@
 #include "RegisterPage.h"
 #include "ReconciliationWindow.h"
 #include "AccountBuilder.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 #include "AccountFile.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -104,9 +106,9 @@ class TestReconciliation : public QObject
 
     void typeStatement(ReconciliationWindow *f, const QString &text)
     {
-        f->EditBalance->setFocus();
-        f->EditBalance->selectAll();
-        QTest::keyClicks(f->EditBalance, text);
+        child<QLineEdit>(f, "EditSolde")->setFocus();
+        child<QLineEdit>(f, "EditSolde")->selectAll();
+        QTest::keyClicks(child<QLineEdit>(f, "EditSolde"), text);
     }
 
 private slots:
@@ -223,51 +225,51 @@ private slots:
         QVERIFY(f);
         QVERIFY(m_w->ReconciliationShown);
         QCOMPARE(f->windowTitle(), QStringLiteral("Conciliar la cuenta"));
-        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("20/03/2024"));
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLineEdit>(f, "EditD_Rapp")->text(), QStringLiteral("20/03/2024"));
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("0"));
         QVERIFY(!f->choiceShown());
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("50,00"));
 
         typeStatement(f, QStringLiteral("40"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("10,00"));
-        QCOMPARE(f->Difference(), Money::fromCents(1000));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("10,00"));
+        QCOMPARE(f->difference(), Money::fromCents(1000));
         typeStatement(f, QStringLiteral("60"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("-10,00"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("-10,00"));
         // The other balances do not depend on the statement.
         QCOMPARE(labelText(m_w.get(), "LabelSoldePointe"), QStringLiteral("50,00 €"));
 
         // "-" never goes in: it toggles the sign, the caret at the end.
         typeStatement(f, QStringLiteral("-"));
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("-60"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("110,00"));
-        f->EditBalance->clear();
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00")); // no statement counts as 0
-        QTest::keyClick(f->EditBalance, Qt::Key_Minus);
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("-"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00")); // "-" alone changes nothing
-        QTest::keyClicks(f->EditBalance, QStringLiteral("-1a,5"));
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("1,5"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("48,50"));
-        QTest::keyClick(f->EditBalance, Qt::Key_Home);
-        QTest::keyClick(f->EditBalance, Qt::Key_Minus);
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("-1,5"));
-        QCOMPARE(f->EditBalance->cursorPosition(), 4);
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("51,50"));
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("-60"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("110,00"));
+        child<QLineEdit>(f, "EditSolde")->clear();
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("50,00")); // no statement counts as 0
+        QTest::keyClick(child<QLineEdit>(f, "EditSolde"), Qt::Key_Minus);
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("-"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("50,00")); // "-" alone changes nothing
+        QTest::keyClicks(child<QLineEdit>(f, "EditSolde"), QStringLiteral("-1a,5"));
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("1,5"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("48,50"));
+        QTest::keyClick(child<QLineEdit>(f, "EditSolde"), Qt::Key_Home);
+        QTest::keyClick(child<QLineEdit>(f, "EditSolde"), Qt::Key_Minus);
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("-1,5"));
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->cursorPosition(), 4);
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("51,50"));
         // Leaving the field writes two decimals.
-        QTest::keyClick(f->EditBalance, Qt::Key_Tab);
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("-1,50"));
+        QTest::keyClick(child<QLineEdit>(f, "EditSolde"), Qt::Key_Tab);
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("-1,50"));
 
         // Pointing in the register: the difference follows, and the operation
         // takes the statement date.
         typeStatement(f, QStringLiteral("100"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("-50,00"));
-        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("-50,00"));
+        child<QLineEdit>(f, "EditD_Rapp")->setText(QStringLiteral("15/03/2024"));
         Operation *gift = findOp(m_w->session().account(), QStringLiteral("Regalo"));
         m_w->selectOperation(gift);
         m_w->Action(QStringLiteral("RecordPoint"))->trigger();
         QCOMPARE(gift->Mark, QStringLiteral("P"));
         QCOMPARE(gift->MarkDate, QStringLiteral("15/03/2024"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("0,00"));
         // Typing kept the register's current row.
         QCOMPARE(m_w->currentOperation(), gift);
 
@@ -277,35 +279,35 @@ private slots:
         m_w->registerPage()->registerFilter().setCriteria(c);
         m_w->registerPage()->refreshRegister(false);
         QCOMPARE(m_w->registerModel()->rowCount(), 1);
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("0,00"));
         m_w->registerPage()->registerFilter().setCriteria(FilterCriteria());
 
         // Closing hides the window; its fields stay and still count.
-        f->ButtonClose->click();
+        child<QPushButton>(f, "ButtonClose")->click();
         QVERIFY(!f->isVisible());
         QVERIFY(!m_w->ReconciliationShown);
         QCOMPARE(m_w->existingReconciliationWindow(), f);
         m_w->registerPage()->refreshRegister(false);
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("0,00"));
         QCOMPARE(openWindow(), f);
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("100,00")); // written with two decimals when left
-        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("100,00")); // written with two decimals when left
+        QCOMPARE(child<QLineEdit>(f, "EditD_Rapp")->text(), QStringLiteral("15/03/2024"));
     }
 
     void reconcileWithoutDifference()
     {
         ReconciliationWindow *f = openWindow();
         QVERIFY(f);
-        f->EditReconciliationDate->setText(QStringLiteral("15/3/24"));
+        child<QLineEdit>(f, "EditD_Rapp")->setText(QStringLiteral("15/3/24"));
         typeStatement(f, QStringLiteral("50"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
-        f->ButtonReconcile->click();
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("0,00"));
+        child<QPushButton>(f, "ButtonRapprocher")->click();
         QCOMPARE(m_ui->lastText(), kDone);
         QCOMPARE(marks(m_w->session().account()), QStringList({"Vieja:R:01/01/2024", "Empresa:R:15/03/2024", "Mercado:R:15/03/2024",
                                        "Regalo::"}));
         QCOMPARE(m_w->session().account().User.Reconciliation.text(), QStringLiteral("15/03/2024"));
         QCOMPARE(labelText(m_w.get(), "LabelInfoRap"), QStringLiteral("15/03/2024"));
-        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("15/03/2024"));
+        QCOMPARE(child<QLineEdit>(f, "EditD_Rapp")->text(), QStringLiteral("15/03/2024"));
         QVERIFY(m_w->session().isModified());
         QVERIFY(!f->isVisible());
         QVERIFY(!m_w->ReconciliationShown);
@@ -340,31 +342,31 @@ private slots:
         QFETCH(QString, credit);
         ReconciliationWindow *f = openWindow();
         QVERIFY(f);
-        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
+        child<QLineEdit>(f, "EditD_Rapp")->setText(QStringLiteral("15/03/2024"));
         typeStatement(f, statement);
-        QCOMPARE(f->LabelEcart->text(), difference);
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), difference);
 
         // A difference: nothing is reconciled, the choice is offered.
         m_ui->boxes.clear();
-        f->ButtonReconcile->click();
+        child<QPushButton>(f, "ButtonRapprocher")->click();
         QVERIFY(m_ui->boxes.isEmpty());
         QVERIFY(f->choiceShown());
         QVERIFY(f->isVisible());
-        QCOMPARE(f->ListReconciliationErrors->currentRow(), int(ContinuePointing));
+        QCOMPARE(child<QListWidget>(f, "ListErrorRapp")->currentRow(), int(ContinuePointing));
         QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("P"));
         const int tall = f->height();
 
         // "Continuar a puntear la cuenta" only goes back.
-        f->ButtonSuivant->click();
+        child<QPushButton>(f, "ButtonSuivant")->click();
         QVERIFY(!f->choiceShown());
         QVERIFY(f->height() < tall);
         QCOMPARE(m_w->session().account().Operations.count(), 4);
         QVERIFY(!m_w->session().isModified());
 
         // "Ajustar el saldo automáticamente": the adjustment, then the reconciliation.
-        f->ButtonReconcile->click();
-        f->ListReconciliationErrors->setCurrentRow(AdjustBalance);
-        f->ButtonSuivant->click();
+        child<QPushButton>(f, "ButtonRapprocher")->click();
+        child<QListWidget>(f, "ListErrorRapp")->setCurrentRow(AdjustBalance);
+        child<QPushButton>(f, "ButtonSuivant")->click();
         QCOMPARE(m_w->session().account().Operations.count(), 5);
         Operation *adj = findOp(m_w->session().account(), QStringLiteral("VLK Talvera"));
         QVERIFY(adj);
@@ -379,7 +381,7 @@ private slots:
         QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->Mark, QStringLiteral("R"));
         QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Regalo"))->Mark, QString());
         QCOMPARE(m_ui->lastText(), kDone);
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("0,00"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("0,00"));
         QVERIFY(!f->isVisible());
         QVERIFY(m_w->session().isModified());
         QCOMPARE(m_w->currentOperation(), adj);
@@ -396,14 +398,14 @@ private slots:
         QVERIFY(adjustmentOperation(Money::fromCents(-Money::kMaxCents), QStringLiteral("15/03/2024")));
         ReconciliationWindow *f = openWindow();
         QVERIFY(f);
-        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
-        f->EditBalance->setText(QStringLiteral("-999999999999,99"));
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("1000000000049,99"));
-        f->ButtonReconcile->click();
+        child<QLineEdit>(f, "EditD_Rapp")->setText(QStringLiteral("15/03/2024"));
+        child<QLineEdit>(f, "EditSolde")->setText(QStringLiteral("-999999999999,99"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("1000000000049,99"));
+        child<QPushButton>(f, "ButtonRapprocher")->click();
         QVERIFY(f->choiceShown());
-        f->ListReconciliationErrors->setCurrentRow(AdjustBalance);
+        child<QListWidget>(f, "ListErrorRapp")->setCurrentRow(AdjustBalance);
         m_ui->boxes.clear();
-        f->ButtonSuivant->click();
+        child<QPushButton>(f, "ButtonSuivant")->click();
         QCOMPARE(m_ui->boxes.size(), 1);
         QCOMPARE(m_ui->lastText(), QStringLiteral("La diferencia supera el importe más alto que admite el programa "
                                                   "(999.999.999.999,99): no se puede ajustar el saldo. Revise el "
@@ -420,17 +422,17 @@ private slots:
         QVERIFY(f);
         // No statement balance: the message only.
         for (const QString &text : {QString(), QStringLiteral("-")}) {
-            f->EditBalance->setText(text);
+            child<QLineEdit>(f, "EditSolde")->setText(text);
             m_ui->boxes.clear();
-            f->ButtonReconcile->click();
+            child<QPushButton>(f, "ButtonRapprocher")->click();
             QCOMPARE(m_ui->boxes.size(), 1);
             QCOMPARE(m_ui->lastText(), kStatementMissing);
             QVERIFY(f->isVisible() && !f->choiceShown());
         }
         // An empty date is today's.
         typeStatement(f, QStringLiteral("50"));
-        f->EditReconciliationDate->clear();
-        f->ButtonReconcile->click();
+        child<QLineEdit>(f, "EditD_Rapp")->clear();
+        child<QPushButton>(f, "ButtonRapprocher")->click();
         QCOMPARE(m_ui->lastText(), kDone);
         QCOMPARE(findOp(m_w->session().account(), QStringLiteral("Empresa"))->MarkDate, QStringLiteral("20/03/2024"));
         QCOMPARE(m_w->session().account().User.Reconciliation.text(), QStringLiteral("20/03/2024"));
@@ -448,21 +450,21 @@ private slots:
         ReconciliationWindow *f = openWindow();
         QVERIFY(f);
         typeStatement(f, QStringLiteral("40"));
-        f->EditReconciliationDate->setText(QStringLiteral("15/03/2024"));
-        f->ButtonReconcile->click();
+        child<QLineEdit>(f, "EditD_Rapp")->setText(QStringLiteral("15/03/2024"));
+        child<QPushButton>(f, "ButtonRapprocher")->click();
         QVERIFY(f->choiceShown());
         // A page switch closes it, the fields stay.
         m_w->setActivePage(MainPage::Notes);
         QVERIFY(!f->isVisible());
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("40,00"));
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("40,00"));
         m_w->setActivePage(MainPage::Register);
 
         // Closing the account resets them.
         m_w->Action(QStringLiteral("FileClose"))->trigger();
         QVERIFY(m_w->session().fileName().isEmpty());
-        QCOMPARE(f->EditBalance->text(), QStringLiteral("0"));
-        QCOMPARE(f->EditReconciliationDate->text(), QStringLiteral("20/03/2024"));
-        QVERIFY(f->LabelEcart->text().isEmpty());
+        QCOMPARE(child<QLineEdit>(f, "EditSolde")->text(), QStringLiteral("0"));
+        QCOMPARE(child<QLineEdit>(f, "EditD_Rapp")->text(), QStringLiteral("20/03/2024"));
+        QVERIFY(child<QLabel>(f, "LabelEcart")->text().isEmpty());
         QVERIFY(labelText(m_w.get(), "LabelInfoRap").isEmpty());
         QVERIFY(!m_w->Action(QStringLiteral("AccountReconcile"))->isEnabled());
 
@@ -470,7 +472,7 @@ private slots:
         QVERIFY(m_w->OpenAccount(m_file));
         QCOMPARE(openWindow(), f);
         QVERIFY(!f->choiceShown());
-        QCOMPARE(f->LabelEcart->text(), QStringLiteral("50,00"));
+        QCOMPARE(child<QLabel>(f, "LabelEcart")->text(), QStringLiteral("50,00"));
     }
 
     // Deleting the window while its statement field has the focus: the field
@@ -481,10 +483,10 @@ private slots:
         ReconciliationWindow *f = openWindow();
         QVERIFY(f);
         typeStatement(f, QStringLiteral("12"));
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->EditBalance));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(child<QLineEdit>(f, "EditSolde")));
         QStringList texts;
         QObject watcher;
-        connect(f->EditBalance, &QLineEdit::textChanged, &watcher, [&texts](const QString &t) { texts << t; });
+        connect(child<QLineEdit>(f, "EditSolde"), &QLineEdit::textChanged, &watcher, [&texts](const QString &t) { texts << t; });
         delete f;
         QVERIFY(!m_w->existingReconciliationWindow());
         QVERIFY2(texts.isEmpty(), qPrintable(texts.join(QLatin1Char('|'))));

@@ -190,10 +190,10 @@ void TestMultiAccountWindows::budgetOverSeveralAccounts()
     MultiAccountWindow *multi = w->multiAccountWindow();
     QVERIFY(multi);
     QVERIFY(w->FormSelectMultiShown);
-    QCOMPARE(items(multi->chosen), QStringList{"Casa"});
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), QStringList{"Casa"});
     QCOMPARE(m_sounds, 1);
     QVERIFY(multi->addAccount("Viaje"));
-    QCOMPARE(items(multi->chosen), (QStringList{"Casa", "Viaje"}));
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), (QStringList{"Casa", "Viaje"}));
 
     // The operations of both against the open account's lines only.
     const QStringList both = gridLines(page->resultModel());
@@ -208,10 +208,10 @@ void TestMultiAccountWindows::budgetOverSeveralAccounts()
     QCOMPARE(ui.progress.mid(ui.progress.size() - 2), (QStringList{"0:1/1", "end"}));
 
     // The open account can't be removed here.
-    select(multi->chosen, "Casa");
+    select(child<QListWidget>(multi, "ListBoxSelect"), "Casa");
     multi->removeSelected();
     QCOMPARE(ui.lastText(), QStringLiteral("La cuenta de referencia no puede eliminarse"));
-    QCOMPARE(items(multi->chosen), (QStringList{"Casa", "Viaje"}));
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), (QStringList{"Casa", "Viaje"}));
 
     // Closing the window: the open account alone again.
     multi->close();
@@ -248,7 +248,7 @@ void TestMultiAccountWindows::commandPagesAndPageChange()
     // Kept between the charts and reports pages; the reports show both accounts.
     w->setActivePage(MainPage::Reports);
     QVERIFY(multi && multi->isVisible());
-    QCOMPARE(w->reportsPage()->accountLabel->text(), QStringLiteral("Casa, Viaje"));
+    QCOMPARE(child<QLabel>(w->reportsPage(), "LabelEtatCompte")->text(), QStringLiteral("Casa, Viaje"));
     w->setActivePage(MainPage::Charts);
     QVERIFY(multi && multi->isVisible());
     // Any other page closes it, the budget page too.
@@ -264,7 +264,7 @@ void TestMultiAccountWindows::commandPagesAndPageChange()
     w->setActivePage(MainPage::Register);
     QTRY_VERIFY(!multi);
     w->setActivePage(MainPage::Reports);
-    QCOMPARE(w->reportsPage()->accountLabel->text(), QStringLiteral("Casa"));
+    QCOMPARE(child<QLabel>(w->reportsPage(), "LabelEtatCompte")->text(), QStringLiteral("Casa"));
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -277,41 +277,41 @@ void TestMultiAccountWindows::reportsMergeInDateOrder()
     w->show();
     w->setActivePage(MainPage::Reports);
     ReportsPage *reports = w->reportsPage();
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("1.200,00 \u20AC"));
-    reports->multiAction->trigger();
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("1.200,00 \u20AC"));
+    child<QAction>(reports, "ReportsMultiAccounts")->trigger();
     MultiAccountWindow *multi = w->multiAccountWindow();
     QVERIFY(multi);
     // Every account of the data folder is offered, the open one too.
-    QCOMPARE(items(multi->available), (QStringList{"Casa", "Otra", "Viaje"}));
-    QVERIFY(!multi->addButton->isEnabled());
-    select(multi->available, "Viaje");
-    QVERIFY(multi->addButton->isEnabled());
-    multi->addButton->click();
-    QCOMPARE(items(multi->chosen), (QStringList{"Casa", "Viaje"}));
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxDispo")), (QStringList{"Casa", "Otra", "Viaje"}));
+    QVERIFY(!child<QPushButton>(multi, "ButtonAdd")->isEnabled());
+    select(child<QListWidget>(multi, "ListBoxDispo"), "Viaje");
+    QVERIFY(child<QPushButton>(multi, "ButtonAdd")->isEnabled());
+    child<QPushButton>(multi, "ButtonAdd")->click();
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), (QStringList{"Casa", "Viaje"}));
 
     QStringList merged;
     for (const Operation *op : multi->selection().operations())
         merged << op->Payee + "@" + op->Date.text();
     QCOMPARE(merged, (QStringList{"Viaje@01/03/2024", "Casa@05/03/2024", "Viaje@10/03/2024", "Casa@20/03/2024"}));
-    QCOMPARE(reports->accountLabel->text(), QStringLiteral("Casa, Viaje"));
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("1.500,00 \u20AC"));
+    QCOMPARE(child<QLabel>(reports, "LabelEtatCompte")->text(), QStringLiteral("Casa, Viaje"));
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("1.500,00 \u20AC"));
 
     // On the reports page the open account may be removed: the rest is read again.
-    select(multi->chosen, "Casa");
-    QVERIFY(multi->removeButton->isEnabled());
-    multi->removeButton->click();
-    QCOMPARE(items(multi->chosen), QStringList{"Viaje"});
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("300,00 \u20AC"));
-    select(multi->chosen, "Viaje");
-    QVERIFY(!multi->removeButton->isEnabled()); // the last one stays
+    select(child<QListWidget>(multi, "ListBoxSelect"), "Casa");
+    QVERIFY(child<QPushButton>(multi, "ButtonRemove")->isEnabled());
+    child<QPushButton>(multi, "ButtonRemove")->click();
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), QStringList{"Viaje"});
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("300,00 \u20AC"));
+    select(child<QListWidget>(multi, "ListBoxSelect"), "Viaje");
+    QVERIFY(!child<QPushButton>(multi, "ButtonRemove")->isEnabled()); // the last one stays
 
     // "Añadir todo", then "Quitar todas": the open account alone, as stored.
-    multi->addAllButton->click();
-    QCOMPARE(items(multi->chosen), (QStringList{"Casa", "Otra", "Viaje"}));
+    child<QPushButton>(multi, "ButtonAddAll")->click();
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), (QStringList{"Casa", "Otra", "Viaje"}));
     QCOMPARE(multi->selection().operations().count(), 5);
-    multi->removeAllButton->click();
-    QCOMPARE(items(multi->chosen), QStringList{"Casa"});
-    QCOMPARE(reports->incomeLabel->text(), QStringLiteral("1.200,00 \u20AC"));
+    child<QPushButton>(multi, "ButtonRemoveAll")->click();
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), QStringList{"Casa"});
+    QCOMPARE(child<QLabel>(reports, "LabelRevenu")->text(), QStringLiteral("1.200,00 \u20AC"));
     QVERIFY(ui.boxes.isEmpty());
 }
 
@@ -325,7 +325,7 @@ void TestMultiAccountWindows::damagedAndProtectedAccounts()
     auto w = openWindow(ui, dataFile("Casa"));
     QVERIFY(w);
     w->setActivePage(MainPage::Reports);
-    w->reportsPage()->multiAction->trigger();
+    child<QAction>(w->reportsPage(), "ReportsMultiAccounts")->trigger();
     MultiAccountWindow *multi = w->multiAccountWindow();
     QVERIFY(multi);
 
@@ -333,20 +333,20 @@ void TestMultiAccountWindows::damagedAndProtectedAccounts()
     QVERIFY(!multi->addAccount("Rota"));
     QCOMPARE(ui.boxes.size(), 1);
     QVERIFY2(ui.lastText().contains("Rota.qzf"), qPrintable(ui.lastText()));
-    QCOMPARE(items(multi->chosen), QStringList{"Casa"});
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), QStringList{"Casa"});
 
     // A protected account: its password asked; cancelled, it isn't added.
     ui.passwords.clear();
     QVERIFY(!multi->addAccount("Secreta"));
     QCOMPARE(ui.attempts.size(), 1);
-    QCOMPARE(items(multi->chosen), QStringList{"Casa"});
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), QStringList{"Casa"});
 
     // "Añadir todo": every file read at once with its progress; the damaged
     // one named and left out, the protected one added with its password.
     ui.progress.clear();
     ui.passwords = {"clave"};
     multi->addAll();
-    QCOMPARE(items(multi->chosen), (QStringList{"Casa", "Otra", "Secreta", "Viaje"}));
+    QCOMPARE(items(child<QListWidget>(multi, "ListBoxSelect")), (QStringList{"Casa", "Otra", "Secreta", "Viaje"}));
     QCOMPARE(ui.boxes.size(), 2);
     QVERIFY(ui.lastText().contains("Rota.qzf"));
     QVERIFY(!ui.lastText().contains("Viaje"));
@@ -373,8 +373,8 @@ void TestMultiAccountWindows::balances()
     BalanceWindow balances(w->workspace(), {dataFile("Casa"), "Bancos", "850,00 \u20AC"}, w.get());
     balances.build();
     QStringList rows;
-    for (int i = 0; i < balances.list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *item = balances.list->topLevelItem(i);
+    for (int i = 0; i < child<QTreeWidget>(&balances, "ListViewSolde")->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = child<QTreeWidget>(&balances, "ListViewSolde")->topLevelItem(i);
         rows << item->text(0) + "|" + item->text(1);
     }
     const QString sub = QStringLiteral("         SUBTOTAL en ");
@@ -387,10 +387,10 @@ void TestMultiAccountWindows::balances()
                                 "TOTAL GENERAL en \u20AC" + dots67 + "|1.100,00 \u20AC",
                                 "TOTAL GENERAL en $" + dots67 + "|50,00 $"}));
     // Group and total rows stand out.
-    QVERIFY(balances.list->topLevelItem(0)->font(0).bold());
-    QVERIFY(!balances.list->topLevelItem(1)->font(0).bold());
-    QVERIFY(balances.list->topLevelItem(11)->font(0).bold());
-    QCOMPARE(balances.list->topLevelItem(1)->textAlignment(1) & Qt::AlignRight, int(Qt::AlignRight));
+    QVERIFY(child<QTreeWidget>(&balances, "ListViewSolde")->topLevelItem(0)->font(0).bold());
+    QVERIFY(!child<QTreeWidget>(&balances, "ListViewSolde")->topLevelItem(1)->font(0).bold());
+    QVERIFY(child<QTreeWidget>(&balances, "ListViewSolde")->topLevelItem(11)->font(0).bold());
+    QCOMPARE(child<QTreeWidget>(&balances, "ListViewSolde")->topLevelItem(1)->textAlignment(1) & Qt::AlignRight, int(Qt::AlignRight));
     // The damaged file is named.
     QCOMPARE(ui.boxes.size(), 1);
     QVERIFY(ui.lastText().contains("Rota.qzf"));
@@ -416,14 +416,14 @@ void TestMultiAccountWindows::balanceKeysHelpAndSound()
     poll.setInterval(20);
     connect(&poll, &QTimer::timeout, this, [&] {
         auto *b = qobject_cast<BalanceWindow *>(QApplication::activeModalWidget());
-        if (!b || b->list->topLevelItemCount() == 0)
+        if (!b || child<QTreeWidget>(b, "ListViewSolde")->topLevelItemCount() == 0)
             return; // not built yet
         poll.stop();
         seen = true;
-        rows = b->list->topLevelItemCount();
+        rows = child<QTreeWidget>(b, "ListViewSolde")->topLevelItemCount();
         QCOMPARE(b->windowTitle(), QStringLiteral("Saldo multi cuentas"));
-        QCOMPARE(b->helpButton->text(), QStringLiteral("&Ayuda"));
-        QCOMPARE(b->okButton->text(), QStringLiteral("Aceptar"));
+        QCOMPARE(child<QPushButton>(b, "ButtonHelp")->text(), QStringLiteral("&Ayuda"));
+        QCOMPARE(child<QPushButton>(b, "ButtonOk")->text(), QStringLiteral("Aceptar"));
         QTest::keyClick(b, Qt::Key_F1);
         if (QTextBrowser *help = shownHelpBrowser()) {
             helpText = help->toPlainText();

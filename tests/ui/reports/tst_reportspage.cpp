@@ -11,6 +11,7 @@
 #include "PeriodPanel.h"
 #include "ReportModel.h"
 #include "ReportsPage.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "Utils.h"
 
@@ -74,45 +75,45 @@ private slots:
 
     void builtOnEntry()
     {
-        QCOMPARE(m_page->accountLabel->text(), QStringLiteral("Informe"));
-        QCOMPARE(m_page->periodLabel->text(), QStringLiteral("Mes: Marzo 2024"));
-        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle de categorías"));
-        QCOMPARE(m_page->incomeLabel->text(), QStringLiteral("1.000,00 €"));
-        QCOMPARE(m_page->model->rowCount(), 7);
-        QCOMPARE(m_page->model->data(m_page->model->index(5, 0)).toString(), QStringLiteral(" Traspasos "));
-        QVERIFY(m_page->categoryList->isHidden());
+        QCOMPARE(child<QLabel>(m_page, "LabelEtatCompte")->text(), QStringLiteral("Informe"));
+        QCOMPARE(child<QLabel>(m_page, "LabelEtatMois")->text(), QStringLiteral("Mes: Marzo 2024"));
+        QCOMPARE(child<QLabel>(m_page, "LabelEtatCat")->text(), QStringLiteral("Detalle de categorías"));
+        QCOMPARE(child<QLabel>(m_page, "LabelRevenu")->text(), QStringLiteral("1.000,00 €"));
+        QCOMPARE(child<QTableView>(m_page, "GridEtat")->model()->rowCount(), 7);
+        QCOMPARE(child<QTableView>(m_page, "GridEtat")->model()->data(child<QTableView>(m_page, "GridEtat")->model()->index(5, 0)).toString(), QStringLiteral(" Traspasos "));
+        QVERIFY(child<QListWidget>(m_page, "ListCatEtat")->isHidden());
     }
 
     void subcategoryReport()
     {
-        m_page->reportList->setCurrentRow(1);
-        QVERIFY(!m_page->categoryList->isHidden());
-        QCOMPARE(m_page->categoryList->count(), 2);
-        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle -SELECCIONE CATEGORÍA-"));
-        m_page->categoryList->setCurrentRow(0);
-        QCOMPARE(m_page->detailLabel->text(), QStringLiteral("Detalle de las subcategorías de Casa"));
+        child<QListWidget>(m_page, "lstEtats")->setCurrentRow(1);
+        QVERIFY(!child<QListWidget>(m_page, "ListCatEtat")->isHidden());
+        QCOMPARE(child<QListWidget>(m_page, "ListCatEtat")->count(), 2);
+        QCOMPARE(child<QLabel>(m_page, "LabelEtatCat")->text(), QStringLiteral("Detalle -SELECCIONE CATEGORÍA-"));
+        child<QListWidget>(m_page, "ListCatEtat")->setCurrentRow(0);
+        QCOMPARE(child<QLabel>(m_page, "LabelEtatCat")->text(), QStringLiteral("Detalle de las subcategorías de Casa"));
     }
 
     void refusedPeriodLeavesThePageEmpty()
     {
         ScriptedUi &ui = *m_ui;
-        m_page->period->otherPeriod->click();
-        m_page->period->start->setText(QStringLiteral("10/03/2024"));
-        m_page->period->end->setText(QStringLiteral("01/03/2024"));
+        child<QCheckBox>(m_page, "CheckDate_Etat")->click();
+        child<QLineEdit>(m_page, "EditD_Etat")->setText(QStringLiteral("10/03/2024"));
+        child<QLineEdit>(m_page, "EditDF_Etat")->setText(QStringLiteral("01/03/2024"));
         m_page->build();
         QCOMPARE(ui.lastText(), QStringLiteral("El periodo seleccionado es erróneo:\rla fecha de inicio es superior a la fecha de fin."));
-        QCOMPARE(m_page->accountLabel->text(), QStringLiteral("Estado de la cuenta: "));
-        QCOMPARE(m_page->model->rowCount(), 0);
+        QCOMPARE(child<QLabel>(m_page, "LabelEtatCompte")->text(), QStringLiteral("Estado de la cuenta: "));
+        QCOMPARE(child<QTableView>(m_page, "GridEtat")->model()->rowCount(), 0);
         // A month chosen: the box is unticked and the report comes back.
-        emit m_page->period->listChosen();
-        QVERIFY(!m_page->period->otherPeriod->isChecked());
-        QCOMPARE(m_page->model->rowCount(), 7);
+        emit child<PeriodPanel>(m_page, "PeriodPanelEtat")->listChosen();
+        QVERIFY(!child<QCheckBox>(m_page, "CheckDate_Etat")->isChecked());
+        QCOMPARE(child<QTableView>(m_page, "GridEtat")->model()->rowCount(), 7);
     }
 
     void copy()
     {
         ScriptedUi &ui = *m_ui;
-        m_page->copyAction->trigger();
+        child<QAction>(m_page, "ReportsCopy")->trigger();
         QCOMPARE(ui.lastText(), QStringLiteral("El estado ha sido copiado en el portapapeles"));
         const QString text = QApplication::clipboard()->text();
         QVERIFY(text.startsWith(QStringLiteral("Informe\t\t\r\nMes: Marzo 2024\t\t\r\n")));
@@ -122,8 +123,8 @@ private slots:
     void closingEmptiesThePage()
     {
         m_window->CloseAccount();
-        QCOMPARE(m_page->model->rowCount(), 0);
-        QCOMPARE(m_page->periodLabel->text(), QStringLiteral("Mes de: "));
+        QCOMPARE(child<QTableView>(m_page, "GridEtat")->model()->rowCount(), 0);
+        QCOMPARE(child<QLabel>(m_page, "LabelEtatMois")->text(), QStringLiteral("Mes de: "));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "MainWindow.h"
 #include "ProgramAboutDialog.h"
 #include "Settings.h"
+#include "Controls.h"
 #include "TestSupport.h"
 #include "TrainingBrowser.h"
 
@@ -94,33 +95,33 @@ void TestTrainingBrowser::homeAddressMissingOrRefused()
         TrainingBrowser browser(QString(), nullptr, QStringLiteral("/etc/xdg/VLK/Talvera/MainData.ini"));
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(browser.messageLabel()->isVisible());
-        QCOMPARE(browser.messageLabel()->text(),
+        QVERIFY(child<QLabel>(&browser, "lblNavegadorMensaje")->isVisible());
+        QCOMPARE(child<QLabel>(&browser, "lblNavegadorMensaje")->text(),
                  QStringLiteral("Esta instalación no tiene configurada la dirección de la página de formación.\n\n"
                                 "Quien administra este equipo puede indicarla en la configuración común del "
                                 "programa, en el archivo:\n/etc/xdg/VLK/Talvera/MainData.ini"));
         QVERIFY(!browser.view());
-        QVERIFY(!browser.actStop->isEnabled());
-        QVERIFY(!browser.actBack->isEnabled());
-        QVERIFY(!browser.actForward->isEnabled());
+        QVERIFY(!child<QAction>(&browser, "actStop")->isEnabled());
+        QVERIFY(!child<QAction>(&browser, "actBack")->isEnabled());
+        QVERIFY(!child<QAction>(&browser, "actForward")->isEnabled());
     }
     // A home address that is not a web page: refused, said, nothing loaded.
     {
         TrainingBrowser browser(QStringLiteral("file:///etc/passwd"));
         browser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browser));
-        QVERIFY(browser.messageLabel()->text().contains(QStringLiteral("no es válida")));
+        QVERIFY(child<QLabel>(&browser, "lblNavegadorMensaje")->text().contains(QStringLiteral("no es válida")));
         QVERIFY(!browser.view());
     }
     // The actions' texts and hints.
     TrainingBrowser browser{QString()};
     const QList<QPair<QAction *, QStringList>> expected = {
-        {browser.actBack, {QStringLiteral("Atrás"), QStringLiteral("Ir a la página anterior")}},
-        {browser.actForward, {QStringLiteral("Adelante"), QStringLiteral("Ir a la página siguiente")}},
-        {browser.actRefresh, {QStringLiteral("Actualizar"), QStringLiteral("Actualizar página")}},
-        {browser.actStop, {QStringLiteral("Detener"), QStringLiteral("Detener la descarga de la página")}},
-        {browser.actHome, {QStringLiteral("Inicio"), QStringLiteral("Volver al principio")}},
-        {browser.actPrint, {QStringLiteral("Imprimir"), QStringLiteral("Imprimir la página actual")}}};
+        {child<QAction>(&browser, "actBack"), {QStringLiteral("Atrás"), QStringLiteral("Ir a la página anterior")}},
+        {child<QAction>(&browser, "actForward"), {QStringLiteral("Adelante"), QStringLiteral("Ir a la página siguiente")}},
+        {child<QAction>(&browser, "actRefresh"), {QStringLiteral("Actualizar"), QStringLiteral("Actualizar página")}},
+        {child<QAction>(&browser, "actStop"), {QStringLiteral("Detener"), QStringLiteral("Detener la descarga de la página")}},
+        {child<QAction>(&browser, "actHome"), {QStringLiteral("Inicio"), QStringLiteral("Volver al principio")}},
+        {child<QAction>(&browser, "actPrint"), {QStringLiteral("Imprimir"), QStringLiteral("Imprimir la página actual")}}};
     for (const auto &e : expected) {
         QCOMPARE(e.first->text(), e.second[0]);
         QCOMPARE(e.first->toolTip(), e.second[1]);
@@ -144,17 +145,17 @@ void TestTrainingBrowser::browsesLocalPages()
     QVERIFY(browser.view());
     QSignalSpy loaded(browser.view(), &QWebEngineView::loadFinished);
     QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() || browser.view()->url().path() == QLatin1String("/uno"), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!browser.actStop->isEnabled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!child<QAction>(&browser, "actStop")->isEnabled(), 30000);
     QVERIFY(statuses.contains(QStringLiteral("100% página cargada")));
     QCOMPARE(statuses.last(), QString());
-    QVERIFY(!browser.actBack->isEnabled());
+    QVERIFY(!child<QAction>(&browser, "actBack")->isEnabled());
 
     QVERIFY(browser.navigate(QUrl(base + QStringLiteral("/dos"))));
     QTRY_COMPARE_WITH_TIMEOUT(browser.view()->url().path(), QStringLiteral("/dos"), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(browser.actBack->isEnabled(), 30000);
-    browser.actBack->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(child<QAction>(&browser, "actBack")->isEnabled(), 30000);
+    child<QAction>(&browser, "actBack")->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(browser.view()->url().path(), QStringLiteral("/uno"), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(browser.actForward->isEnabled(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(child<QAction>(&browser, "actForward")->isEnabled(), 30000);
 
     // What the page decides on a navigation of its own (a link, a script).
     QVERIFY(TrainingBrowser::acceptsNavigation(QUrl(base + QStringLiteral("/tres")), true));
@@ -196,12 +197,12 @@ void TestTrainingBrowser::mainWindowCommands()
     auto *browser = w.pageWidget(MainPage::Training)->findChild<TrainingBrowser *>();
     QVERIFY(browser);
     QCOMPARE(bar->actions().size(), 6);
-    QCOMPARE(bar->actions().first(), browser->actBack);
+    QCOMPARE(bar->actions().first(), child<QAction>(browser, "actBack"));
     training->trigger();
     QCOMPARE(w.activePage(), MainPage::Training);
     QVERIFY(bar->isVisible());
     // No home address in this installation: the page says so, no web engine started.
-    QVERIFY(browser->messageLabel()->isVisible());
+    QVERIFY(child<QLabel>(browser, "lblNavegadorMensaje")->isVisible());
     QVERIFY(!browser->view());
     w.setActivePage(MainPage::Notes);
     QVERIFY(!bar->isVisible());
@@ -220,11 +221,11 @@ void TestTrainingBrowser::aboutWindow()
     auto *web = about.findChild<QLabel *>(QStringLiteral("lblWeb"));
     QVERIFY(version && memoEdit && web);
     QVERIFY(version->text().contains(getFileVersionText()));
-    QVERIFY(about.lblNotice->text().contains(QStringLiteral("Todos los derechos reservados")));
+    QVERIFY(child<QLabel>(&about, "lblNotice")->text().contains(QStringLiteral("Todos los derechos reservados")));
     const QString memo = memoEdit->toPlainText();
     QVERIFY(memo.contains(QStringLiteral("\n\nCréditos:\n")));
     QVERIFY(memo.contains(QStringLiteral("libcurl")));
-    QVERIFY(!about.imgLogo->pixmap().isNull());
+    QVERIFY(!child<QLabel>(&about, "imgLogo")->pixmap().isNull());
     QVERIFY(web->text().contains(QStringLiteral("vlk.example.org")));
 }
 

@@ -5,6 +5,7 @@
 
 #include "CheckVersionWindow.h"
 #include "LocalServers.h"
+#include "Controls.h"
 #include "TestSupport.h"
 
 #include <QDesktopServices>
@@ -78,25 +79,25 @@ void TestCheckVersionWindow::replies()
     }
     CheckVersionWindow w(versionFileUrl(base, QStringLiteral("talvera"), QStringLiteral("10")), QStringLiteral("1.0.0.9"), ui);
     QCOMPARE(w.windowTitle(), QStringLiteral("Conexión a Internet"));
-    QCOMPARE(w.lblOwnVersion->text(), QStringLiteral("1.0.0.9"));
-    QCOMPARE(w.lblLatestVersion->text(), QStringLiteral("Espere..."));
+    QCOMPARE(child<QLabel>(&w, "lblVersion1")->text(), QStringLiteral("1.0.0.9"));
+    QCOMPARE(child<QLabel>(&w, "lblVersion2")->text(), QStringLiteral("Espere..."));
     QSignalSpy done(&w, &CheckVersionWindow::checkFinished);
     w.show();
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QVERIFY(done.wait(20000) || done.size() == 1);
-    QCOMPARE(w.lblLatestVersion->text(), version2);
-    QCOMPARE(w.lblUpdate->isVisible(), update);
-    QCOMPARE(w.lblNo->isVisible(), none);
-    QVERIFY(!w.lblChecking->isVisible());
-    QVERIFY(w.btnCancel->isEnabled());
-    QCOMPARE(w.ProgressBar->value(), 0);
+    QCOMPARE(child<QLabel>(&w, "lblVersion2")->text(), version2);
+    QCOMPARE(child<QLabel>(&w, "lblUpdate")->isVisible(), update);
+    QCOMPARE(child<QLabel>(&w, "lblNo")->isVisible(), none);
+    QVERIFY(!child<QLabel>(&w, "lblChecking")->isVisible());
+    QVERIFY(child<QPushButton>(&w, "btnCancel")->isEnabled());
+    QCOMPARE(child<QProgressBar>(&w, "ProgressBar")->value(), 0);
     if (version2 == QLatin1String("ERROR"))
-        QVERIFY(w.lblReason->isVisible());
+        QVERIFY(child<QLabel>(&w, "lblReason")->isVisible());
     // Nothing said in a box, whatever happened.
     QVERIFY(ui.boxes.isEmpty());
 
-    w.lblUpdateClick();
+    w.openUpdateAddress();
     QCOMPARE(catcher.urls, update ? QList<QUrl>{QUrl(QStringLiteral("https://example.org/u"))} : QList<QUrl>{});
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -137,8 +138,8 @@ void TestCheckVersionWindow::askedAgainOnReturn()
     QSignalSpy quiet(&unconfigured, &CheckVersionWindow::checkFinished);
     unconfigured.checkForUpdate();
     QTRY_COMPARE(quiet.size(), 1);
-    QCOMPARE(unconfigured.lblLatestVersion->text(), QStringLiteral("ERROR"));
-    QVERIFY(unconfigured.lblReason->text().contains(QStringLiteral("no está configurada")));
+    QCOMPARE(child<QLabel>(&unconfigured, "lblVersion2")->text(), QStringLiteral("ERROR"));
+    QVERIFY(child<QLabel>(&unconfigured, "lblReason")->text().contains(QStringLiteral("no está configurada")));
 }
 
 QTEST_MAIN(TestCheckVersionWindow)

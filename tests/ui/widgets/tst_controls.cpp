@@ -1,4 +1,5 @@
 #include "SoundCounter.h"
+#include "Controls.h"
 #include "TestSupport.h"
 
 #include "CalculatorEngine.h"
@@ -25,6 +26,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
@@ -750,7 +752,7 @@ void TestControls::repeatButtonDelays()
     QCOMPARE(clicked.size(), 1);
 
     DatePicker form;
-    for (RepeatButton *s : {form.btnMonthMinus, form.btnMonthPlus, form.btnYearMinus, form.btnYearPlus}) {
+    for (RepeatButton *s : {child<RepeatButton>(&form, "btnMonthMinus"), child<RepeatButton>(&form, "btnMonthPlus"), child<RepeatButton>(&form, "btnYearMinus"), child<RepeatButton>(&form, "btnYearPlus")}) {
         QCOMPARE(s->startInterval(), 100);
         QCOMPARE(s->repeatInterval(), 150);
         QCOMPARE(s->autoRepeatDelay(), 250);
@@ -924,55 +926,55 @@ void TestControls::datePicker()
     DatePicker form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Calendario"));
     QCOMPARE(form.getDateText(), QStringLiteral("15/05/2024"));
-    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Mayo"));
-    QCOMPARE(form.LabelYear->text(), QStringLiteral("2024"));
-    QCOMPARE(form.Calendar->StartOfWeek(), 1);
+    QCOMPARE(child<QLabel>(&form, "LabelMonth")->text(), QStringLiteral("Mayo"));
+    QCOMPARE(child<QLabel>(&form, "LabelYear")->text(), QStringLiteral("2024"));
+    QCOMPARE(child<MonthGrid>(&form, "Calendar")->StartOfWeek(), 1);
     form.setDateText(QStringLiteral("xx"));
     QCOMPARE(form.getDateText(), QStringLiteral("15/05/2024"));
     form.setDateText(QStringLiteral("07/03/2025"));
     QCOMPARE(form.getDateText(), QStringLiteral("07/03/2025"));
-    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Marzo"));
-    QTest::mouseClick(form.btnMonthPlus, Qt::LeftButton);
+    QCOMPARE(child<QLabel>(&form, "LabelMonth")->text(), QStringLiteral("Marzo"));
+    QTest::mouseClick(child<RepeatButton>(&form, "btnMonthPlus"), Qt::LeftButton);
     QCOMPARE(form.getDateText(), QStringLiteral("07/04/2025"));
-    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Abril"));
-    QTest::mouseClick(form.btnMonthMinus, Qt::LeftButton);
-    QTest::mouseClick(form.btnMonthMinus, Qt::LeftButton);
+    QCOMPARE(child<QLabel>(&form, "LabelMonth")->text(), QStringLiteral("Abril"));
+    QTest::mouseClick(child<RepeatButton>(&form, "btnMonthMinus"), Qt::LeftButton);
+    QTest::mouseClick(child<RepeatButton>(&form, "btnMonthMinus"), Qt::LeftButton);
     QCOMPARE(form.getDateText(), QStringLiteral("07/02/2025"));
-    QTest::mouseClick(form.btnYearPlus, Qt::LeftButton);
-    QCOMPARE(form.LabelYear->text(), QStringLiteral("2026"));
+    QTest::mouseClick(child<RepeatButton>(&form, "btnYearPlus"), Qt::LeftButton);
+    QCOMPARE(child<QLabel>(&form, "LabelYear")->text(), QStringLiteral("2026"));
 
     // The month menu: twelve months, the day shortened when needed.
-    const QList<QAction *> months = form.PopupMonth->actions();
+    const QList<QAction *> months = child<QMenu>(&form, "PopupMonth")->actions();
     QCOMPARE(months.size(), 12);
     QCOMPARE(months.first()->text(), QStringLiteral("Enero"));
     QCOMPARE(months.last()->text(), QStringLiteral("Diciembre"));
     form.setDateText(QStringLiteral("31/01/2024"));
     months[1]->trigger();
     QCOMPARE(form.getDateText(), QStringLiteral("29/02/2024"));
-    QCOMPARE(form.LabelMonth->text(), QStringLiteral("Febrero"));
+    QCOMPARE(child<QLabel>(&form, "LabelMonth")->text(), QStringLiteral("Febrero"));
 
-    QCOMPARE(form.CustomButtonOk->text(), QStringLiteral("Aceptar"));
-    QVERIFY(form.CustomButtonOk->isDefault());
-    QCOMPARE(form.CustomButtonCancel->text(), QStringLiteral("&Cerrar"));
-    QCOMPARE(form.btnMonthMinus->toolTip(), QStringLiteral("Mes anterior"));
-    QCOMPARE(form.btnYearPlus->toolTip(), QStringLiteral("Año siguiente"));
+    QCOMPARE(child<QPushButton>(&form, "CustomButtonOk")->text(), QStringLiteral("Aceptar"));
+    QVERIFY(child<QPushButton>(&form, "CustomButtonOk")->isDefault());
+    QCOMPARE(child<QPushButton>(&form, "CustomButtonCancel")->text(), QStringLiteral("&Cerrar"));
+    QCOMPARE(child<RepeatButton>(&form, "btnMonthMinus")->toolTip(), QStringLiteral("Mes anterior"));
+    QCOMPARE(child<RepeatButton>(&form, "btnYearPlus")->toolTip(), QStringLiteral("Año siguiente"));
 }
 
 void TestControls::datePickerYearBounds()
 {
     DatePicker form;
     form.setDateText(QStringLiteral("15/06/1901"));
-    form.btnYearMinusClick();
-    form.btnYearMinusClick();
+    form.previousYear();
+    form.previousYear();
     QCOMPARE(form.getDateText(), QStringLiteral("15/06/1900"));
-    QVERIFY(!form.btnYearMinus->isEnabled());
+    QVERIFY(!child<RepeatButton>(&form, "btnYearMinus")->isEnabled());
     form.setDateText(QStringLiteral("29/02/2048"));
-    form.yearAheadClick();
-    form.yearAheadClick();
-    form.yearAheadClick();
+    form.nextYear();
+    form.nextYear();
+    form.nextYear();
     QCOMPARE(form.getDateText(), QStringLiteral("28/02/2050"));
-    QVERIFY(!form.btnYearPlus->isEnabled());
-    QVERIFY(form.btnYearMinus->isEnabled());
+    QVERIFY(!child<RepeatButton>(&form, "btnYearPlus")->isEnabled());
+    QVERIFY(child<RepeatButton>(&form, "btnYearMinus")->isEnabled());
 }
 
 void TestControls::pickDateWritesTheField()
@@ -991,8 +993,8 @@ void TestControls::pickDateWritesTheField()
         if (!form)
             return;
         seen = form->getDateText();
-        form->btnMonthPlusClick();
-        form->CustomButtonOk->click();
+        form->nextMonth();
+        child<QPushButton>(form, "CustomButtonOk")->click();
     });
     button->click();
     QCOMPARE(seen, QStringLiteral("07/03/2025"));
@@ -1001,8 +1003,8 @@ void TestControls::pickDateWritesTheField()
     // Closing does not touch the field; a double click on a day accepts.
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
-            form->btnMonthPlusClick();
-            form->CustomButtonCancel->click();
+            form->nextMonth();
+            child<QPushButton>(form, "CustomButtonCancel")->click();
         }
     });
     QVERIFY(!PickDate(edit));
@@ -1013,7 +1015,7 @@ void TestControls::pickDateWritesTheField()
     QTimer::singleShot(0, [&] {
         if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
             seen = form->getDateText();
-            form->CustomButtonCancel->click();
+            child<QPushButton>(form, "CustomButtonCancel")->click();
         }
     });
     QVERIFY(!PickDate(edit));
@@ -1021,8 +1023,8 @@ void TestControls::pickDateWritesTheField()
     edit->setText(QStringLiteral("07/04/2025"));
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<DatePicker *>(QApplication::activeModalWidget())) {
-            form->Calendar->setDay(9);
-            form->calendar1DblClick();
+            child<MonthGrid>(form, "Calendar")->setDay(9);
+            emit child<MonthGrid>(form, "Calendar")->doubleClicked();
         }
     });
     QVERIFY(PickDate(edit));
@@ -1079,8 +1081,8 @@ void TestControls::calcSequences()
     ScriptedUi ui;
     CalculatorPopup form(ui);
     for (CalcEngine::Key k : calcKeys(keys))
-        form.HandleKey(k);
-    QCOMPARE(form.EditAmount->text(), display);
+        form.handleKey(k);
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), display);
     QCOMPARE(boxTexts(ui), messages);
 }
 
@@ -1090,9 +1092,9 @@ void TestControls::calcKeyboard()
     SoundCounter owner;
     CalculatorPopup form(ui, &owner);
     QCOMPARE(form.windowTitle(), QStringLiteral("Calcular un importe"));
-    QVERIFY(form.EditAmount->isReadOnly());
-    QCOMPARE(form.EditAmount->focusPolicy(), Qt::NoFocus);
-    QVERIFY(form.EditAmount->alignment() & Qt::AlignRight);
+    QVERIFY(child<QLineEdit>(&form, "EditAmount")->isReadOnly());
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->focusPolicy(), Qt::NoFocus);
+    QVERIFY(child<QLineEdit>(&form, "EditAmount")->alignment() & Qt::AlignRight);
     QCOMPARE(form.keyButton(14)->text(), QStringLiteral("<-"));
     QCOMPARE(form.keyButton(12)->text(), QStringLiteral("x"));
     QCursor::setPos(QPoint(120, 90));
@@ -1105,33 +1107,33 @@ void TestControls::calcKeyboard()
     QTest::keyClick(&form, Qt::Key_1, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_0, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_7); // main keyboard digits do nothing
-    QCOMPARE(form.EditAmount->text(), QStringLiteral("10"));
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), QStringLiteral("10"));
     QTest::keyClick(&form, Qt::Key_Plus, Qt::KeypadModifier);
     QTest::keyPress(&form, Qt::Key_5, Qt::KeypadModifier);
     QVERIFY(form.keyButton(5)->isDown());
     QTest::keyRelease(&form, Qt::Key_5, Qt::KeypadModifier);
     QVERIFY(!form.keyButton(5)->isDown());
     // Keys reach the calculator whatever has the focus (Enter computes, it does not close).
-    QTest::keyClick(form.ButtonOk, Qt::Key_Return);
-    QCOMPARE(form.EditAmount->text(), QStringLiteral("15,00"));
+    QTest::keyClick(child<QPushButton>(&form, "ButtonOk"), Qt::Key_Return);
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), QStringLiteral("15,00"));
     QVERIFY(form.isVisible());
     QTest::keyClick(&form, Qt::Key_C);
-    QCOMPARE(form.EditAmount->text(), QString());
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), QString());
     QTest::keyClick(&form, Qt::Key_Comma);
     QTest::keyClick(&form, Qt::Key_2, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_Asterisk, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_4, Qt::KeypadModifier);
     QTest::keyClick(&form, Qt::Key_Equal);
-    QCOMPARE(form.EditAmount->text(), QStringLiteral("0,80"));
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), QStringLiteral("0,80"));
     QTest::keyClick(&form, Qt::Key_Backspace);
-    QCOMPARE(form.EditAmount->text(), QStringLiteral("0,8"));
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), QStringLiteral("0,8"));
     // The buttons send their keys.
     form.keyButton(17)->click();
     form.keyButton(9)->click();
     form.keyButton(13)->click();
     form.keyButton(2)->click();
     form.keyButton(15)->click();
-    QCOMPARE(form.EditAmount->text(), QStringLiteral("4,50"));
+    QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), QStringLiteral("4,50"));
     QVERIFY(ui.boxes.isEmpty());
     // Alt+X cancels.
     QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier);
@@ -1147,30 +1149,30 @@ void TestControls::calcNegativeRefused()
         form.setAllowNegative(false);
         form.show();
         for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
-            form.HandleKey(k);
-        QCOMPARE(form.EditAmount->text(), QStringLiteral("-3,00"));
-        form.ButtonOk->click();
+            form.handleKey(k);
+        QCOMPARE(child<QLineEdit>(&form, "EditAmount")->text(), QStringLiteral("-3,00"));
+        child<QPushButton>(&form, "ButtonOk")->click();
         QCOMPARE(boxTexts(ui), QStringList{QStringLiteral("No puede introducir un número negativo")});
         QCOMPARE(ui.boxes[0].caption, QStringLiteral("Error"));
         QVERIFY(form.isVisible());
         // A positive result goes through.
-        form.HandleKey(CalcEngine::Escape);
+        form.handleKey(CalcEngine::Escape);
         for (CalcEngine::Key k : calcKeys(QStringLiteral("8-5=")))
-            form.HandleKey(k);
-        form.ButtonOk->click();
+            form.handleKey(k);
+        child<QPushButton>(&form, "ButtonOk")->click();
         QCOMPARE(form.result(), int(QDialog::Accepted));
-        QCOMPARE(form.AmountText(), QStringLiteral("3,00"));
+        QCOMPARE(form.amountText(), QStringLiteral("3,00"));
     }
     ui.boxes.clear();
     CalculatorPopup allowed(ui);
-    QVERIFY(allowed.AllowNegative());
+    QVERIFY(allowed.allowNegative());
     allowed.show();
     for (CalcEngine::Key k : calcKeys(QStringLiteral("5-8=")))
-        allowed.HandleKey(k);
-    allowed.ButtonOk->click();
+        allowed.handleKey(k);
+    child<QPushButton>(&allowed, "ButtonOk")->click();
     QVERIFY(ui.boxes.isEmpty());
     QCOMPARE(allowed.result(), int(QDialog::Accepted));
-    QCOMPARE(allowed.AmountText(), QStringLiteral("-3,00"));
+    QCOMPARE(allowed.amountText(), QStringLiteral("-3,00"));
     // A display the field cannot hold is refused.
     CalcEngine big;
     big.setDisplay(QStringLiteral("99999999999999999999,00"));
@@ -1193,8 +1195,8 @@ void TestControls::pickAmountWritesTheField()
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<CalculatorPopup *>(QApplication::activeModalWidget())) {
             for (CalcEngine::Key k : calcKeys(QStringLiteral("12,5")))
-                form->HandleKey(k);
-            form->ButtonOk->click();
+                form->handleKey(k);
+            child<QPushButton>(form, "ButtonOk")->click();
         }
     });
     button->click();
@@ -1204,9 +1206,9 @@ void TestControls::pickAmountWritesTheField()
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<CalculatorPopup *>(QApplication::activeModalWidget())) {
             for (CalcEngine::Key k : calcKeys(QStringLiteral("1-2=")))
-                form->HandleKey(k);
-            form->ButtonOk->click();
-            form->ButtonCancel->click();
+                form->handleKey(k);
+            child<QPushButton>(form, "ButtonOk")->click();
+            child<QPushButton>(form, "ButtonCancel")->click();
         }
     });
     QVERIFY(!pickAmount(edit));
@@ -1216,7 +1218,7 @@ void TestControls::pickAmountWritesTheField()
     // An empty display leaves the field as it was.
     QTimer::singleShot(0, [] {
         if (auto *form = qobject_cast<CalculatorPopup *>(QApplication::activeModalWidget()))
-            form->ButtonOk->click();
+            child<QPushButton>(form, "ButtonOk")->click();
     });
     QVERIFY(!pickAmount(edit));
     QCOMPARE(edit->text(), QStringLiteral("12,50"));

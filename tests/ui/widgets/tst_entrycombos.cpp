@@ -318,16 +318,16 @@ private slots:
         // The first category of that name that has subcategories.
         cat.setEditText(QStringLiteral("OCIO"));
         sub.setEditText(QStringLiteral("typed"));
-        combos().fillSubCategories(&cat, &sub);
+        combos().fillSubcategories(&cat, &sub);
         QCOMPARE(sub.count(), 1);
         QCOMPARE(sub.itemText(0), QStringLiteral("Cine"));
         QCOMPARE(sub.currentText(), QStringLiteral("typed"));
         cat.setEditText(kSplitCategory);
-        combos().fillSubCategories(&cat, &sub);
+        combos().fillSubcategories(&cat, &sub);
         QCOMPARE(sub.count(), 0);
 
         cat.setCurrentIndex(cat.findText(QStringLiteral("Hogar")));
-        combos().fillSubCategories(&cat, &sub);
+        combos().fillSubcategories(&cat, &sub);
         sub.setEditText(QStringLiteral("Gas  "));
         combos().subCategoryLeft(&cat, &sub);
         QCOMPARE(sub.currentText(), QStringLiteral("Gas"));
