@@ -98,7 +98,8 @@ void MainWindow::convertCurrencyClick()
     Account &account = m_session->account();
     ConversionResult r;
     {
-        AccountEdit edit = m_session->edit(RecordChange::Operations);
+        // The schedules and the budget lines are converted with the operations.
+        AccountEdit edit = m_session->edit(RecordChange::Operations | RecordChange::Schedules | RecordChange::Budget);
         r = convertAccount(edit, m_prompts, dialog.rate(), dialog.direction(), dialog.symbol(),
                            Dates::format(Dates::today()), kProductName);
     }

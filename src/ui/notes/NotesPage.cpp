@@ -483,7 +483,15 @@ void NotesPage::addNote()
     form.setWindowTitle(QStringLiteral("Añadir una nota"));
     if (form.exec() == QDialog::Accepted) {
         Note *added = nullptr;
-        switch (NoteBodies::add(m_session.account().Notes, form.name(), form.date(), form.payee(), &added)) {
+        NoteBodies::AddResult result;
+        {
+            // Closing the edit refills the grid.
+            AccountEdit edit = m_session.edit(RecordChange::Notes);
+            result = NoteBodies::add(edit.account().Notes, form.name(), form.date(), form.payee(), &added);
+            if (result != NoteBodies::AddResult::Added)
+                edit.discard();
+        }
+        switch (result) {
         case NoteBodies::AddResult::Duplicate:
             m_session.prompts().showMessage(QStringLiteral("Una nota con el mismo nombre existe ya en la lista."), mtInformation, mbOK);
             return;
@@ -492,7 +500,6 @@ void NotesPage::addNote()
         case NoteBodies::AddResult::Added:
             break;
         }
-        refreshNotesGrid();
         selectNote(added);
     }
     m_editor->setFocus();
@@ -509,10 +516,12 @@ void NotesPage::modifyNote()
     form.setFields(n->Name, n->Date, n->Payee);
     if (form.exec() != QDialog::Accepted)
         return;
-    n->Name = replaceReservedChars(form.name());
-    n->Date = form.date();
-    n->Payee = form.payee();
-    refreshNotesGrid();
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Notes);
+        n->Name = replaceReservedChars(form.name());
+        n->Date = form.date();
+        n->Payee = form.payee();
+    }
     selectNote(NoteBodies::find(m_session.account().Notes, n->Name));
 }
 
@@ -526,8 +535,10 @@ void NotesPage::deleteNote()
     // The body file stays in the notes folder.
     m_shown = nullptr;
     m_editor->clear();
-    m_session.account().Notes.remove(n);
-    refreshNotesGrid();
+    {
+        AccountEdit edit = m_session.edit(RecordChange::Notes);
+        edit.account().Notes.remove(n);
+    }
     if (m_model->rowCount() > 0)
         m_grid->setCurrentIndex(m_model->index(0, 0));
     showCurrentNote();

@@ -598,13 +598,13 @@ void SchedulesPage::storeFromDialog(ScheduleDialog &dialog, Schedule &schedule)
         AccountEdit edit = m_session.edit(RecordChange::Schedules);
         if (dialog.updatesAccount()) {
             WaitCursor wait(m_session.prompts());
-            // The register's current row: the last operation inserted now, else the one it was on.
-            const Operation *current = m_navigator.currentOperation();
             generateDueOperations(edit.account(), m_session.openAccountFile(), m_session.prompts(), *m_session.dueOccurrences(), &due, m_workspace.dataFolder); // its alert text is not shown here
-            if (due.inserted > 0 && !edit.account().Operations.isEmpty())
-                current = edit.account().Operations.last();
-            edit.also(RecordChange::Operations);
-            edit.select(current);
+            // Occurrences only listed leave the operations as they were; the
+            // register shows the last one inserted.
+            if (due.inserted > 0 && !edit.account().Operations.isEmpty()) {
+                edit.also(RecordChange::Operations);
+                edit.select(edit.account().Operations.last());
+            }
         }
         // The schedule grid selects the schedule stored when it refills.
         m_pending = &schedule;
