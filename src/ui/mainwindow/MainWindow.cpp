@@ -84,7 +84,7 @@ const PageInfo kPages[] = {
     {MainPage::Schedules, u"Vencimientos", u"SpeedEcheancier", QColor(0x2E, 0x8B, 0x57), HelpContext::SchedulesPage},
     {MainPage::Budget, u"Presupuesto", u"SpeedBudget", QColor(0xB8, 0x86, 0x0B), HelpContext::BudgetPage},
     {MainPage::Payees, u"Terceros", u"SpeedTiers", QColor(0x1F, 0x8A, 0x9A), HelpContext::PayeesPage},
-    {MainPage::Categories, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), HelpContext::CategoryPage},
+    {MainPage::CategoryList, u"Categorías", u"SpeedCategories", QColor(0x8B, 0x45, 0x13), HelpContext::CategoryPage},
     {MainPage::PaymentTypes, u"Tipos", u"SpeedTypes", QColor(0x55, 0x6B, 0x2F), HelpContext::TypesPage},
     {MainPage::Simulation, u"Simulación", u"SpeedSimulation", QColor(0xA0, 0x32, 0x5A), HelpContext::LoanPage},
     {MainPage::Notes, u"Notas", u"SpeedNotes", QColor(0x70, 0x70, 0x70), HelpContext::NotesPage},
@@ -145,7 +145,7 @@ QIcon pageIcon(MainPage page, const QColor &color)
         p.drawEllipse(QRectF(25, 14, 14, 14));
         p.drawArc(QRectF(18, 32, 28, 24), 0, 180 * 16);
         break;
-    case MainPage::Categories: // a tree
+    case MainPage::CategoryList: // a tree
         p.drawLine(QPointF(22, 18), QPointF(22, 46));
         p.drawLine(QPointF(22, 28), QPointF(40, 28));
         p.drawLine(QPointF(22, 42), QPointF(40, 42));
@@ -517,7 +517,7 @@ void MainWindow::afterAccountOpened()
     const MainPage page = activePage();
     if (page != MainPage::Register)
         playPageSound();
-    if (page == MainPage::Notes || page == MainPage::Payees || page == MainPage::Categories || page == MainPage::PaymentTypes || page == MainPage::Simulation)
+    if (page == MainPage::Notes || page == MainPage::Payees || page == MainPage::CategoryList || page == MainPage::PaymentTypes || page == MainPage::Simulation)
         setActivePage(MainPage::Register);
     else
         pageControlChange();
@@ -577,7 +577,7 @@ void MainWindow::buildPages()
         case MainPage::Charts: w = buildChartsPage(); break;
         case MainPage::Reports: w = buildReportsPage(); break;
         case MainPage::Payees: w = buildPayeesPage(); break;
-        case MainPage::Categories: w = buildCategoriesPage(); break;
+        case MainPage::CategoryList: w = buildCategoryPage(); break;
         case MainPage::PaymentTypes: w = buildTypesPage(); break;
         case MainPage::Notes: w = buildNotesPage(); break;
         case MainPage::Simulation: w = buildSimulationPage(); break;
@@ -721,7 +721,7 @@ void MainWindow::pageControlChange()
     case MainPage::Reports:
         m_reportsPage->pageEntry();
         break;
-    case MainPage::Categories:
+    case MainPage::CategoryList:
         // Moves and renames since the last visit may have left the tree out of order.
         formResize();
         if (m_workspace.categoryTree)

@@ -65,7 +65,7 @@ enum class MainPage {
     Schedules = 5,
     Budget = 6,
     Payees = 7,
-    Categories = 8,
+    CategoryList = 8,
     PaymentTypes = 9,
     Simulation = 10,
     Notes = 11,
@@ -231,7 +231,7 @@ public:
     PaymentTypesPage *paymentTypesPage() const { return m_paymentTypesPage; }
 
     RegisterModel *registerModel() const;
-    CategoryTree *Categories() const { return m_workspace.categoryTree; }
+    CategoryTree *categoryTree() const { return m_workspace.categoryTree; }
     QTableView *registerView() const;
 
     static QString productName() { return QStringLiteral("VLK Talvera"); }
@@ -317,7 +317,7 @@ private:
     void openDeskCalculator();
     void openFinancialCalculator();
     QWidget *buildPayeesPage();
-    QWidget *buildCategoriesPage();
+    QWidget *buildCategoryPage();
     QWidget *buildTypesPage();
     QWidget *buildNotesPage();
     void applyRegisterSettings();

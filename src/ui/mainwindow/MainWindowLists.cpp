@@ -19,7 +19,7 @@ void MainWindow::buildListCommands()
                 a->trigger();
         });
     m_payeesPage->buildCommands(pageWidget(MainPage::Payees), print);
-    m_categoryPage->buildCommands(pageWidget(MainPage::Categories), print);
+    m_categoryPage->buildCommands(pageWidget(MainPage::CategoryList), print);
     m_paymentTypesPage->buildCommands(pageWidget(MainPage::PaymentTypes), print);
 }
 

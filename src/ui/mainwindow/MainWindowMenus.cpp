@@ -53,7 +53,7 @@ void MainWindow::buildActions()
     // Pages.
     m_pageGroup = new QActionGroup(this);
     m_pageGroup->setExclusive(true);
-    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::Categories,
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::CategoryList,
                            MainPage::PaymentTypes, MainPage::Simulation, MainPage::Notes, MainPage::Training}) {
         QAction *a = m_pageActions.value(page);
         if (!a)
@@ -225,7 +225,7 @@ void MainWindow::buildMenus()
     QMenu *view = bar->addMenu(QStringLiteral("&Ver"));
     view->setObjectName(QStringLiteral("VoirMenu"));
     m_menus.insert(QStringLiteral("VoirMenu"), view);
-    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::Categories,
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::CategoryList,
                            MainPage::PaymentTypes, MainPage::Simulation, MainPage::Notes, MainPage::Training})
         view->addAction(m_pageActions.value(page));
     view->addSeparator();
@@ -271,7 +271,7 @@ void MainWindow::buildToolBars()
     m_pageBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_pageBar->setIconSize(QSize(32, 32));
     m_pageBar->setMovable(false);
-    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::Categories,
+    for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules, MainPage::Budget, MainPage::Payees, MainPage::CategoryList,
                            MainPage::PaymentTypes, MainPage::Simulation, MainPage::Notes, MainPage::Training})
         m_pageBar->addAction(m_pageActions.value(page));
 
@@ -319,7 +319,7 @@ void MainWindow::updateActions()
     Action("CheckVue")->setEnabled(onAccount);
     Action("AccountParameters")->setEnabled(open);
     Action("AccountAlerts")->setEnabled(open);
-    const bool printAlways = page == MainPage::Notes || page == MainPage::Payees || page == MainPage::Categories || page == MainPage::PaymentTypes
+    const bool printAlways = page == MainPage::Notes || page == MainPage::Payees || page == MainPage::CategoryList || page == MainPage::PaymentTypes
         || page == MainPage::Simulation;
     Action("FilePrint")->setEnabled(open || printAlways);
     Action("SC_MultiCPT")->setEnabled(open && (page == MainPage::Charts || page == MainPage::Reports || page == MainPage::Budget));

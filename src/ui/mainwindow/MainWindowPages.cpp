@@ -148,7 +148,7 @@ QWidget *MainWindow::buildTypesPage()
     return pageFrame(QStringLiteral("Tipos de operación"), m_paymentTypesPage->buildContent(grid));
 }
 
-QWidget *MainWindow::buildCategoriesPage()
+QWidget *MainWindow::buildCategoryPage()
 {
     if (!m_workspace.categoryTree)
         m_workspace.categoryTree = new CategoryTree;

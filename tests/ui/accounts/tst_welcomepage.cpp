@@ -319,7 +319,9 @@ private slots:
             QChart *chart = p->chartView()->chart();
             auto *axis = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Vertical).value(0));
             QVERIFY(axis);
-            QCOMPARE(axis->categories(), QStringList({"Libreta ", "Casa "}));
+            QCOMPARE(axis->count(), 2);
+            QCOMPARE(axis->at(0), QStringLiteral("Libreta "));
+            QCOMPARE(axis->at(1), QStringLiteral("Casa "));
             QVERIFY(chart->mapToPosition(QPointF(0, 1), series).y() < chart->mapToPosition(QPointF(0, 0), series).y());
             QVERIFY(!p->chartView()->chart()->legend()->isVisible());
             QVERIFY(p->chartView()->actions().contains(w->Action(QStringLiteral("PrintGrafWelcome"))));

@@ -71,10 +71,10 @@ private slots:
         m_window->workspace().options.ConfirmExit = false;
         m_window->workspace().options.WelcomeScreen = false; // the page is shown, then an account closed
         QVERIFY(m_window->formShow(QString()));
-        m_window->Categories()->clear();
-        m_window->Categories()->addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
-        m_window->Categories()->addCategory(QStringLiteral("Ocio"));
-        m_window->Categories()->addCategory(QStringLiteral("Salario"));
+        m_window->categoryTree()->clear();
+        m_window->categoryTree()->addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
+        m_window->categoryTree()->addCategory(QStringLiteral("Ocio"));
+        m_window->categoryTree()->addCategory(QStringLiteral("Salario"));
         const QString file = m_folders->dataFolder() + "/Graficos.qzf";
         writeAccount(file);
         QVERIFY(m_window->OpenAccount(file));

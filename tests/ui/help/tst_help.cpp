@@ -290,7 +290,7 @@ void TestHelp::mainWindowHelpCommands()
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.formShow(QString()));
     // "A&yuda" shows the page of the active page; the index its own page.
-    w.setActivePage(MainPage::Categories);
+    w.setActivePage(MainPage::CategoryList);
     w.Action(QStringLiteral("HelpContents"))->trigger();
     QTextBrowser *browser = shownHelpBrowser();
     QVERIFY(browser);

@@ -175,7 +175,7 @@ void TestLists::payeeAddModifyDelete()
     QVERIFY(t->AutoComplete);
     QCOMPARE(w->payeesPage()->selectedPayee(), t);
     // The new category and subcategory joined the tree.
-    QCOMPARE(w->Categories()->subcategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
+    QCOMPARE(w->categoryTree()->subcategoriesOf(QStringLiteral("Hogar")), QStringList{"Luz"});
     QVERIFY(ui.boxes.isEmpty());
 
     // A name that differs only in letter case is refused.
@@ -283,7 +283,7 @@ void TestLists::payeeDialogCombos()
 {
     ScriptedUi ui;
     auto w = newWindow(ui);
-    CategoryTree *tree = w->Categories();
+    CategoryTree *tree = w->categoryTree();
     const int before = tree->count();
     for (bool complete : {false, true}) {
         w->workspace().options.Ok_CompletList = complete;
@@ -382,21 +382,21 @@ void TestLists::memorizeFromTheEditor()
         child<QLineEdit>(f, "EditNote")->setText(QStringLiteral("Factura"));
         pressOk(f);
     });
-    QVERIFY(memorizePayeeOperation(ui, w.get(), payee, w->Categories(), w->workspace().options.Ok_CompletList));
+    QVERIFY(memorizePayeeOperation(ui, w.get(), payee, w->categoryTree(), w->workspace().options.Ok_CompletList));
     QCOMPARE(seen, (QStringList{"Memorizar esta operación", "read-only", "on", "Vivienda", "1"}));
     QCOMPARE(payee.Category, QStringLiteral("Vivienda")); // the split marker keeps the category
     QCOMPARE(payee.Note, QStringLiteral("Factura"));
     QCOMPARE(payee.Amount, QStringLiteral("50,00"));
     QVERIFY(payee.AutoComplete);
-    QVERIFY(!w->Categories()->contains(kSplitCategory));
+    QVERIFY(!w->categoryTree()->contains(kSplitCategory));
 }
 
 void TestLists::categoryTreeThroughTheDialog()
 {
     ScriptedUi ui;
     auto w = newWindow(ui);
-    w->setActivePage(MainPage::Categories);
-    CategoryTree *tree = w->Categories();
+    w->setActivePage(MainPage::CategoryList);
+    CategoryTree *tree = w->categoryTree();
     const auto named = [](const QString &name, const QString &title = QString()) {
         whenShown<CategoryDialog>([name, title](CategoryDialog *f) {
             if (!title.isEmpty())
@@ -694,8 +694,8 @@ void TestLists::renamesAndDeletionsLeaveTheOperations()
     ui.answers = {mrYes};
     w->paymentTypesPage()->deletePaymentType();
 
-    w->setActivePage(MainPage::Categories);
-    CategoryTree *tree = w->Categories();
+    w->setActivePage(MainPage::CategoryList);
+    CategoryTree *tree = w->categoryTree();
     const int vivienda = tree->indexOf(QStringLiteral("Vivienda"));
     w->categoryPage()->selectCategory(CategoryNode{vivienda, tree->indexOfSub(vivienda, QStringLiteral("Electricidad"))});
     whenShown<CategoryDialog>([](CategoryDialog *f) {
@@ -767,14 +767,14 @@ void TestLists::operationsCommands()
     w->paymentTypesPage()->selectType(nullptr);
     w->paymentTypesPage()->showPaymentTypeOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ningún tipo seleccionado"));
-    w->setActivePage(MainPage::Categories);
+    w->setActivePage(MainPage::CategoryList);
     w->categoryPage()->showCategoryOperations();
     QCOMPARE(ui.lastText(), QStringLiteral("Ninguna categoría o subcategoría ha sido seleccionada"));
     QCOMPARE(ui.boxes.size(), 3);
     QVERIFY(asked.isEmpty());
 
     // A subcategory sets both the category and the subcategory; the account page comes first.
-    CategoryTree *tree = w->Categories();
+    CategoryTree *tree = w->categoryTree();
     const int ocio = tree->indexOf(QStringLiteral("Ocio"));
     w->categoryPage()->selectCategory(CategoryNode{ocio, 0});
     w->categoryPage()->showCategoryOperations();

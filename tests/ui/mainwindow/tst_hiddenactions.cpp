@@ -275,7 +275,7 @@ void TestHiddenActions::noShortcutIsAmbiguous()
     QStringList clashes;
     int live = 0;
     for (MainPage page : {MainPage::Register, MainPage::Charts, MainPage::Reports, MainPage::Schedules,
-                          MainPage::Budget, MainPage::Payees, MainPage::Categories, MainPage::PaymentTypes,
+                          MainPage::Budget, MainPage::Payees, MainPage::CategoryList, MainPage::PaymentTypes,
                           MainPage::Simulation, MainPage::Notes, MainPage::Training}) {
         w.setActivePage(page);
         w.updateActions();

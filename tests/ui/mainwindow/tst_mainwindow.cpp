@@ -464,7 +464,7 @@ void TestMainWindow::everyPageReachable()
     const struct { const char *button; MainPage page; } pages[] = {
         {"SpeedCompte", MainPage::Register}, {"SpeedGraphiques", MainPage::Charts}, {"SpeedEtats", MainPage::Reports},
         {"SpeedEcheancier", MainPage::Schedules}, {"SpeedBudget", MainPage::Budget}, {"SpeedTiers", MainPage::Payees},
-        {"SpeedCategories", MainPage::Categories}, {"SpeedTypes", MainPage::PaymentTypes}, {"SpeedSimulation", MainPage::Simulation},
+        {"SpeedCategories", MainPage::CategoryList}, {"SpeedTypes", MainPage::PaymentTypes}, {"SpeedSimulation", MainPage::Simulation},
         {"SpeedNotes", MainPage::Notes}, {"SpeedFormacion", MainPage::Training}};
     for (const auto &p : pages) {
         QAction *a = w->Action(p.button);

@@ -97,7 +97,7 @@ private Q_SLOTS:
     void statusTipsGoToTheTextPanel();
     void hintsFollowTheMouse();
     void webAndSupportCommands();
-    void categoriesSortedOnEntry();
+    void categoryListSortedOnEntry();
 };
 
 void TestStatusAndHelpMenu::statusTipsGoToTheTextPanel()
@@ -267,21 +267,21 @@ void TestStatusAndHelpMenu::webAndSupportCommands()
     QCOMPARE(m_catcher.urls.size(), 2);
 }
 
-void TestStatusAndHelpMenu::categoriesSortedOnEntry()
+void TestStatusAndHelpMenu::categoryListSortedOnEntry()
 {
     ScriptedUi ui;
     MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
     QVERIFY(w.formShow(QString()));
-    CategoryTree *tree = w.Categories();
+    CategoryTree *tree = w.categoryTree();
     QVERIFY(tree && tree->count() > 2);
     // Out of order, as a move or a rename can leave it.
     tree->insertCategory(0, QStringLiteral("Zoológico"), {QStringLiteral("Osos"), QStringLiteral("Aves")});
     tree->insertCategory(1, QStringLiteral("ábaco"));
     QCOMPARE(tree->name(0), QStringLiteral("Zoológico"));
 
-    w.setActivePage(MainPage::Categories);
-    QCOMPARE(w.activePage(), MainPage::Categories);
+    w.setActivePage(MainPage::CategoryList);
+    QCOMPARE(w.activePage(), MainPage::CategoryList);
     QCOMPARE(tree->name(0), QStringLiteral("ábaco"));
     QCOMPARE(tree->name(tree->count() - 1), QStringLiteral("Zoológico"));
     QCOMPARE(tree->subcategories(tree->count() - 1), (QStringList{QStringLiteral("Aves"), QStringLiteral("Osos")}));

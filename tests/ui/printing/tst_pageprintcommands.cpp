@@ -173,7 +173,7 @@ void PagePrintCommandsTest::everyPagePrintsWhatItShows()
         QPageLayout::Orientation orientation;
     } cases[] = {
         {MainPage::Payees, QStringLiteral("Impresión de terceros"), QStringLiteral("91 555 55 55"), QPageLayout::Portrait},
-        {MainPage::Categories, QStringLiteral("Impresión de categorías"), QStringLiteral("Impresión de categorías"),
+        {MainPage::CategoryList, QStringLiteral("Impresión de categorías"), QStringLiteral("Impresión de categorías"),
          QPageLayout::Portrait},
         {MainPage::PaymentTypes, QStringLiteral("Impresión de tipos"), QStringLiteral("Ingreso"), QPageLayout::Portrait},
         {MainPage::Schedules, QStringLiteral("Impresión de vencimientos"), QStringLiteral("Casero"), QPageLayout::Portrait},
@@ -214,7 +214,7 @@ void PagePrintCommandsTest::pageButtonsFollowThePrintCommand()
         QString title;
     } cases[] = {
         {MainPage::Payees, "btnTiersImprimer", QStringLiteral("Impresión de terceros")},
-        {MainPage::Categories, "btnCategoriesImprimer", QStringLiteral("Impresión de categorías")},
+        {MainPage::CategoryList, "btnCategoriesImprimer", QStringLiteral("Impresión de categorías")},
         {MainPage::PaymentTypes, "btnTypesImprimer", QStringLiteral("Impresión de tipos")},
         {MainPage::Schedules, "btnEcheancierImprimer", QStringLiteral("Impresión de vencimientos")},
         {MainPage::Budget, "btnBudgetImprimer", QStringLiteral("Impresión del Presupuesto")},

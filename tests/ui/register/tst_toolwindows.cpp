@@ -417,7 +417,7 @@ void TestToolWindows::periodLinksAndBadPeriod()
 
 void TestToolWindows::chequeTypeAndDataCombos()
 {
-    m_w->Categories()->addCategory(QStringLiteral("Prueba de filtro"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
+    m_w->categoryTree()->addCategory(QStringLiteral("Prueba de filtro"), {QStringLiteral("Luz"), QStringLiteral("Agua")});
     FilterWindow *f = m_w->filterWindow();
     const FilterControls fc(f);
     fc.payee->setEditText(QStringLiteral("Ren"));

@@ -43,9 +43,9 @@ private slots:
         m_window->workspace().options.ConfirmExit = false;
         m_window->workspace().options.WelcomeScreen = false; // the page is shown, then an account closed
         QVERIFY(m_window->formShow(QString()));
-        m_window->Categories()->clear();
-        m_window->Categories()->addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz")});
-        m_window->Categories()->addCategory(QStringLiteral("Salario"));
+        m_window->categoryTree()->clear();
+        m_window->categoryTree()->addCategory(QStringLiteral("Casa"), {QStringLiteral("Luz")});
+        m_window->categoryTree()->addCategory(QStringLiteral("Salario"));
         Account d;
         d.User.Crypt = false;
         for (auto [date, debit, credit, cat, link] : {std::tuple{"01/03/2024", "", "1000,00", "Salario", ""},

@@ -217,7 +217,7 @@ void TestTrainingBrowser::aboutWindow()
     ProgramAboutDialog about(prompts, &settings);
     QCOMPARE(about.windowTitle(), QStringLiteral("Acerca de"));
     auto *version = about.findChild<QLabel *>(QStringLiteral("lblVersion"));
-    auto *memoEdit = about.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+    auto *memoEdit = about.findChild<QPlainTextEdit *>() /* the about text, the one such control */;
     auto *web = about.findChild<QLabel *>(QStringLiteral("lblWeb"));
     QVERIFY(version && memoEdit && web);
     QVERIFY(version->text().contains(getFileVersionText()));
