@@ -21,16 +21,16 @@
 // Exits non-zero when the file cannot be opened.
 
 #include "BenchNumbers.h"
-#include "AtomicFile.h"
-#include "FilterCriteria.h"
-#include "Account.h"
-#include "RegisterModel.h"
-#include "RegisterWalk.h"
-#include "UserPrompts.h"
-#include "Utils.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "LargePages.h"
+#include "storage/AtomicFile.h"
+#include "register/FilterCriteria.h"
+#include "model/Account.h"
+#include "register/RegisterModel.h"
+#include "register/RegisterWalk.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "model/LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

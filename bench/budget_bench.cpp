@@ -9,13 +9,13 @@
 // value date) and budget_custom_ms (a custom period of the same year).
 // Exits non-zero when the file cannot be opened.
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "UserPrompts.h"
-#include "BudgetEvaluation.h"
-#include "BudgetPeriod.h"
-#include "Dates.h"
-#include "LargePages.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "model/UserPrompts.h"
+#include "budget/BudgetEvaluation.h"
+#include "budget/BudgetPeriod.h"
+#include "model/Dates.h"
+#include "model/LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,12 +4,12 @@
 // Writes chart_NN.png (each chart in its default style), chart_NN_pie.png
 // (the same as a pie) and chart_01_<style>.png (chart 1 in every style).
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "CategoryTree.h"
-#include "ChartBuilder.h"
-#include "ChartPanel.h"
-#include "OperationSource.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "model/CategoryTree.h"
+#include "charts/ChartBuilder.h"
+#include "ui/charts/ChartPanel.h"
+#include "reports/OperationSource.h"
 
 #include <QApplication>
 #include <QDir>

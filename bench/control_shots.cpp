@@ -2,17 +2,17 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/control_shots FOLDER
 // writes date-picker.png, calculator.png, controls.png and glyphs.png.
 
-#include "CalculatorEngine.h"
-#include "CalculatorPopup.h"
-#include "DateEdit.h"
-#include "DatePicker.h"
-#include "EdgeLine.h"
-#include "FieldButtons.h"
-#include "GradientPanel.h"
-#include "LinkLabel.h"
-#include "ListBox.h"
-#include "SpinEdit.h"
-#include "AlignedEdit.h"
+#include "tools/CalculatorEngine.h"
+#include "ui/widgets/CalculatorPopup.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/DatePicker.h"
+#include "ui/widgets/EdgeLine.h"
+#include "ui/widgets/FieldButtons.h"
+#include "ui/widgets/GradientPanel.h"
+#include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/widgets/SpinEdit.h"
+#include "ui/widgets/AlignedEdit.h"
 
 #include <QApplication>
 #include <QDir>

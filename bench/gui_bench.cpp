@@ -11,14 +11,14 @@
 // The settings and data folders are private temporary ones, and the window
 // works on a copy of the file there (it saves when it closes).
 
-#include "FilterCriteria.h"
-#include "Account.h"
-#include "RegisterModel.h"
-#include "MainWindow.h"
-#include "UserPrompts.h"
-#include "RegisterPage.h"
-#include "AccountSession.h"
-#include "LargePages.h"
+#include "register/FilterCriteria.h"
+#include "model/Account.h"
+#include "register/RegisterModel.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "model/UserPrompts.h"
+#include "ui/register/RegisterPage.h"
+#include "session/AccountSession.h"
+#include "model/LargePages.h"
 
 #include <QAction>
 #include <QApplication>

@@ -23,15 +23,15 @@
 // input bytes.
 
 #include "BenchNumbers.h"
-#include "Account.h"
-#include "AccountFiles.h"
-#include "Aeb43Reader.h"
-#include "CsvReader.h"
-#include "Dates.h"
+#include "model/Account.h"
+#include "accounts/AccountFiles.h"
+#include "importing/Aeb43Reader.h"
+#include "importing/CsvReader.h"
+#include "model/Dates.h"
 #include "RecordingEditOwner.h"
-#include "StatementImport.h"
-#include "TextDecoding.h"
-#include "LargePages.h"
+#include "importing/StatementImport.h"
+#include "importing/TextDecoding.h"
+#include "model/LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,11 +7,11 @@
 // computations alone) and shown_ms (the slowest of five "Calcular" on the
 // page, table drawn). Target: shown_ms under 100.
 
-#include "AccountSession.h"
-#include "UserPrompts.h"
-#include "LoanSimulator.h"
-#include "LoanSimulatorPage.h"
-#include "Workspace.h"
+#include "session/AccountSession.h"
+#include "model/UserPrompts.h"
+#include "tools/LoanSimulator.h"
+#include "ui/tools/LoanSimulatorPage.h"
+#include "session/Workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

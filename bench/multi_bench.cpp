@@ -11,11 +11,11 @@
 // merging and the slowest report), multi_chart_ms (the slowest chart), and
 // without --serial multi_read_files_ms (the reading alone).
 
-#include "CategoryTree.h"
-#include "ChartBuilder.h"
-#include "MultiAccount.h"
-#include "Report.h"
-#include "LargePages.h"
+#include "model/CategoryTree.h"
+#include "charts/ChartBuilder.h"
+#include "reports/MultiAccount.h"
+#include "reports/Report.h"
+#include "model/LargePages.h"
 
 #include <QCoreApplication>
 #include <QDir>

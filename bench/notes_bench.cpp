@@ -18,9 +18,9 @@
 // typed at the start), end_ms (the cursor taken to the end and shown).
 // A stall past 60 s ends the run with "stalled=1" and exit status 3.
 
-#include "Account.h"
-#include "NoteBodies.h"
-#include "NoteEditor.h"
+#include "model/Account.h"
+#include "notes/NoteBodies.h"
+#include "ui/notes/NoteEditor.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -12,13 +12,13 @@
 // Exits non-zero when the file can't be opened or the PDF can't be written.
 
 #include "BenchNumbers.h"
-#include "Account.h"
-#include "AccountSession.h"
-#include "UserPrompts.h"
-#include "PdfOutput.h"
-#include "PreviewPages.h"
-#include "RegisterPrintout.h"
-#include "LargePages.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "model/UserPrompts.h"
+#include "printing/PdfOutput.h"
+#include "printing/PreviewPages.h"
+#include "printing/RegisterPrintout.h"
+#include "model/LargePages.h"
 
 #include <QDir>
 #include <QElapsedTimer>

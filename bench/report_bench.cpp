@@ -9,14 +9,14 @@
 // report_ms (the slowest), chart_ms_<n> for each chart, chart_ms (the
 // slowest). The pages answer at once while each stays under 100 ms.
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "UserPrompts.h"
-#include "CategoryTree.h"
-#include "ChartBuilder.h"
-#include "OperationSource.h"
-#include "Report.h"
-#include "LargePages.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "model/UserPrompts.h"
+#include "model/CategoryTree.h"
+#include "charts/ChartBuilder.h"
+#include "reports/OperationSource.h"
+#include "reports/Report.h"
+#include "model/LargePages.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -33,20 +33,20 @@
 // rows=N, or refused with the message's first line, and the longest time
 // the window's thread was busy at once (busy_ms).
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "Aeb43ImportDialog.h"
-#include "Aeb43Reader.h"
-#include "AtomicFile.h"
-#include "CsvImportWizard.h"
-#include "CsvReader.h"
-#include "Dates.h"
-#include "LargePages.h"
-#include "MainWindow.h"
-#include "QifOfxImport.h"
-#include "StatementImportWizard.h"
-#include "TextDecoding.h"
-#include "UserPrompts.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "ui/importing/Aeb43ImportDialog.h"
+#include "importing/Aeb43Reader.h"
+#include "storage/AtomicFile.h"
+#include "ui/importing/CsvImportWizard.h"
+#include "importing/CsvReader.h"
+#include "model/Dates.h"
+#include "model/LargePages.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "importing/QifOfxImport.h"
+#include "ui/importing/StatementImportWizard.h"
+#include "importing/TextDecoding.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QApplication>

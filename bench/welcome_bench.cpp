@@ -13,14 +13,14 @@
 // QT_QPA_PLATFORM says otherwise.
 
 #include "BenchNumbers.h"
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "Dates.h"
-#include "Utils.h"
-#include "WelcomeData.h"
-#include "WelcomeWindow.h"
-#include "LargePages.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/Dates.h"
+#include "model/Utils.h"
+#include "accounts/WelcomeData.h"
+#include "ui/accounts/WelcomeWindow.h"
+#include "model/LargePages.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,8 +2,8 @@
 // program opens an account, then written back and read again. Built and run
 // by bench/fuzz_import.sh.
 
-#include "Account.h"
-#include "AccountFile.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
 #include "fuzz_common.h"
 
 #include <QByteArray>

@@ -2,9 +2,9 @@
 // satisfy whatever the input. A broken rule stops the fuzzer like a crash.
 #pragma once
 
-#include "Dates.h"
-#include "Money.h"
-#include "StatementLine.h"
+#include "model/Dates.h"
+#include "model/Money.h"
+#include "importing/StatementLine.h"
 
 #include <cstdlib>
 

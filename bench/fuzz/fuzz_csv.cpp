@@ -1,8 +1,8 @@
 // libFuzzer target for the delimited-text reader and the ".imp" files.
 // Built and run by bench/fuzz_import.sh.
 
-#include "CsvReader.h"
-#include "TextDecoding.h"
+#include "importing/CsvReader.h"
+#include "importing/TextDecoding.h"
 #include "fuzz_common.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // up, changed in memory and written; what it writes reads back the same.
 // Built and run by bench/fuzz_import.sh.
 
-#include "IniFile.h"
+#include "storage/IniFile.h"
 #include "fuzz_common.h"
 
 #include <QByteArray>

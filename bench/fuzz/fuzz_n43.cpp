@@ -1,7 +1,7 @@
 // libFuzzer target for the AEB 43 reader. Built and run by bench/fuzz_import.sh.
 
-#include "Aeb43Reader.h"
-#include "TextDecoding.h"
+#include "importing/Aeb43Reader.h"
+#include "importing/TextDecoding.h"
 #include "fuzz_common.h"
 
 #include <QByteArray>

@@ -1,9 +1,9 @@
 // libFuzzer target for the OFX reader (1.x SGML and 2.x XML) and the OFX
 // encoding rules. Built and run by bench/fuzz_import.sh.
 
-#include "StatementDates.h"
-#include "OfxReader.h"
-#include "TextDecoding.h"
+#include "importing/StatementDates.h"
+#include "importing/OfxReader.h"
+#include "importing/TextDecoding.h"
 #include "fuzz_common.h"
 
 #include <QByteArray>

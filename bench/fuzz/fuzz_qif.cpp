@@ -1,10 +1,10 @@
 // libFuzzer target for the QIF reader, the amount parser and the date formats.
 // Built and run by bench/fuzz_import.sh.
 
-#include "AmountParser.h"
-#include "StatementDates.h"
-#include "QifReader.h"
-#include "TextDecoding.h"
+#include "model/AmountParser.h"
+#include "importing/StatementDates.h"
+#include "importing/QifReader.h"
+#include "importing/TextDecoding.h"
 #include "fuzz_common.h"
 
 #include <QByteArray>

@@ -2,9 +2,9 @@
 // payment, notes): read, written back and read again. Built and run by
 // bench/fuzz_import.sh.
 
-#include "Account.h"
-#include "CategoryTree.h"
-#include "SharedFile.h"
+#include "model/Account.h"
+#include "model/CategoryTree.h"
+#include "storage/SharedFile.h"
 #include "fuzz_common.h"
 
 #include <QByteArray>

@@ -1,14 +1,14 @@
-#include "AccountFiles.h"
-#include "AtomicFile.h"
-#include "EntryRules.h"
-#include "FileErrors.h"
+#include "accounts/AccountFiles.h"
+#include "storage/AtomicFile.h"
+#include "model/EntryRules.h"
+#include "storage/FileErrors.h"
 
-#include "Account.h"
-#include "Dates.h"
-#include "Money.h"
-#include "Utils.h"
-#include "AccountFile.h"
-#include "XmlReader.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "model/Money.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
+#include "storage/XmlReader.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,8 +5,8 @@
 // opening operation, the copy and delete checks and their messages, and the
 // group names file "Grupos.txt".
 
-#include "EntryRules.h"
-#include "OwnerBankFields.h"
+#include "model/EntryRules.h"
+#include "accounts/OwnerBankFields.h"
 
 #include <QByteArray>
 #include <QString>

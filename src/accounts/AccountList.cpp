@@ -1,7 +1,7 @@
-#include "AccountList.h"
+#include "accounts/AccountList.h"
 
-#include "AccountFile.h"
-#include "UserPrompts.h"
+#include "storage/AccountFile.h"
+#include "model/UserPrompts.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldTypes.h"
+#include "model/FieldTypes.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,9 +1,9 @@
-#include "AccountParameters.h"
+#include "accounts/AccountParameters.h"
 
-#include "Account.h"
-#include "EntryRules.h"
-#include "Money.h"
-#include "Utils.h"
+#include "model/Account.h"
+#include "model/EntryRules.h"
+#include "model/Money.h"
+#include "model/Utils.h"
 
 #include <cmath>
 

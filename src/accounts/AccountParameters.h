@@ -3,7 +3,7 @@
 // The account's parameters as the parameters dialog shows them: the fields
 // read from the account record, their checks, and storing them back.
 
-#include "OwnerBankFields.h"
+#include "accounts/OwnerBankFields.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,13 +1,13 @@
-#include "Archive.h"
+#include "accounts/Archive.h"
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "Dates.h"
-#include "FileErrors.h"
-#include "FileTags.h"
-#include "Utils.h"
-#include "XmlWriter.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/Dates.h"
+#include "storage/FileErrors.h"
+#include "storage/FileTags.h"
+#include "model/Utils.h"
+#include "storage/XmlWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 // Moving a period of operations out of the open account into an archive file
 // (itself an account file), and appending the operations of such a file back.
 
-#include "Account.h"
-#include "AccountEdit.h"
+#include "model/Account.h"
+#include "model/AccountEdit.h"
 
 #include <QDate>
 #include <QString>

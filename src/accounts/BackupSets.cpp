@@ -1,9 +1,9 @@
-#include "BackupSets.h"
+#include "accounts/BackupSets.h"
 
-#include "AccountFiles.h"
-#include "AtomicFile.h"
-#include "Utils.h"
-#include "SharedFile.h"
+#include "accounts/AccountFiles.h"
+#include "storage/AtomicFile.h"
+#include "model/Utils.h"
+#include "storage/SharedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

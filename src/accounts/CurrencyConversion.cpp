@@ -1,7 +1,7 @@
-#include "CurrencyConversion.h"
+#include "accounts/CurrencyConversion.h"
 
-#include "Account.h"
-#include "UserPrompts.h"
+#include "model/Account.h"
+#include "model/UserPrompts.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 // Converting every amount of an account into another currency by one rate,
 // and turning bare cheque numbers in the type column into "Cheque <nº>".
 
-#include "AccountEdit.h"
-#include "Money.h"
+#include "model/AccountEdit.h"
+#include "model/Money.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
-#include "OwnerBankFields.h"
+#include "accounts/OwnerBankFields.h"
 
-#include "Account.h"
-#include "Utils.h"
+#include "model/Account.h"
+#include "model/Utils.h"
 
 OwnerBankFields ownerBankFieldsOf(const AccountDetails &u)
 {

@@ -1,7 +1,7 @@
-#include "ProtectedFiles.h"
+#include "accounts/ProtectedFiles.h"
 
-#include "AccountFiles.h"
-#include "SharedFile.h"
+#include "accounts/AccountFiles.h"
+#include "storage/SharedFile.h"
 
 #include <QDir>
 #include <QFileInfo>

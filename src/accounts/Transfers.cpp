@@ -1,14 +1,14 @@
-#include "Transfers.h"
-#include "RegularFile.h"
+#include "accounts/Transfers.h"
+#include "storage/RegularFile.h"
 
-#include "Account.h"
-#include "Money.h"
-#include "UserPrompts.h"
-#include "Utils.h"
-#include "FileTags.h"
-#include "AccountFile.h"
-#include "XmlReader.h"
-#include "XmlWriter.h"
+#include "model/Account.h"
+#include "model/Money.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
+#include "storage/FileTags.h"
+#include "storage/AccountFile.h"
+#include "storage/XmlReader.h"
+#include "storage/XmlWriter.h"
 
 #include <QDir>
 #include <QFile>

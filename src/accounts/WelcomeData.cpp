@@ -1,9 +1,9 @@
-#include "WelcomeData.h"
+#include "accounts/WelcomeData.h"
 
-#include "AccountBalances.h"
-#include "AccountFile.h"
-#include "NoteBodies.h"
-#include "Utils.h"
+#include "reports/AccountBalances.h"
+#include "storage/AccountFile.h"
+#include "notes/NoteBodies.h"
+#include "model/Utils.h"
 
 #include <QCollator>
 #include <QDir>

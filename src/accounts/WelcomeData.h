@@ -4,8 +4,8 @@
 // of the data folder by group with their balances, the bars of its balance
 // chart and the names of the notes falling due.
 
-#include "Account.h"
-#include "Money.h"
+#include "model/Account.h"
+#include "model/Money.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Settings.h"
-#include "UserPrompts.h"
+#include "storage/Settings.h"
+#include "model/UserPrompts.h"
 
 #include <QDialog>
 #include <QList>

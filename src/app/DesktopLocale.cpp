@@ -1,4 +1,4 @@
-#include "DesktopLocale.h"
+#include "app/DesktopLocale.h"
 
 #include <QCoreApplication>
 #include <QLocale>

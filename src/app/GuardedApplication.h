@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorReport.h"
+#include "errors/ErrorReport.h"
 
 #include <QApplication>
 #include <functional>

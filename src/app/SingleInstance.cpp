@@ -1,7 +1,7 @@
-#include "SingleInstance.h"
+#include "app/SingleInstance.h"
 
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

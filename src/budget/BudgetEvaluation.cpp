@@ -1,6 +1,6 @@
-#include "BudgetEvaluation.h"
+#include "budget/BudgetEvaluation.h"
 
-#include "Dates.h"
+#include "model/Dates.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // period and how much was really received or spent. The budget page shows
 // the groups as a table; the alerts list those that went wrong.
 
-#include "Account.h"
-#include "BudgetPeriod.h"
+#include "model/Account.h"
+#include "budget/BudgetPeriod.h"
 
 #include <QDate>
 #include <QHash>

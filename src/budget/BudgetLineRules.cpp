@@ -1,10 +1,10 @@
-#include "BudgetLineRules.h"
+#include "budget/BudgetLineRules.h"
 
-#include "EntryRules.h"
+#include "model/EntryRules.h"
 
-#include "BudgetEvaluation.h"
-#include "Dates.h"
-#include "Utils.h"
+#include "budget/BudgetEvaluation.h"
+#include "model/Dates.h"
+#include "model/Utils.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the dialog shows them, the duplicate test, storing a line, and the presets
 // (new line, from a line, from a register operation).
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "BudgetLinesModel.h"
+#include "budget/BudgetLinesModel.h"
 
 QStringList BudgetLinesModel::headings() const
 {

@@ -2,7 +2,7 @@
 
 // The budget page's table models (income and expense lines).
 
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 // The income lines or the expense lines of the budget page.
 class BudgetLinesModel : public RecordGridModel<BudgetLine>

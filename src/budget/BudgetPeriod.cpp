@@ -1,8 +1,8 @@
-#include "BudgetPeriod.h"
+#include "budget/BudgetPeriod.h"
 
-#include "Dates.h"
-#include "FilterCriteria.h"
-#include "PeriodChoice.h"
+#include "model/Dates.h"
+#include "register/FilterCriteria.h"
+#include "reports/PeriodChoice.h"
 
 BudgetPeriod resolveBudgetPeriod(const BudgetPeriodChoice &choice, const QDate &today)
 {

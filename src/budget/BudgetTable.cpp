@@ -1,6 +1,6 @@
-#include "BudgetTable.h"
+#include "budget/BudgetTable.h"
 
-#include "Account.h"
+#include "model/Account.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // evaluation: the table's rows with the totals and the balance, the text put
 // on the clipboard, and the overrun text of the alerts.
 
-#include "BudgetEvaluation.h"
-#include "BudgetPeriod.h"
+#include "budget/BudgetEvaluation.h"
+#include "budget/BudgetPeriod.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "BudgetTableModel.h"
+#include "budget/BudgetTableModel.h"
 
 #include <QFont>
 

@@ -4,7 +4,7 @@
 // header row, which the view shows as its heading. Only the cells drawn are
 // formatted; the colours and fonts follow the row's kind.
 
-#include "BudgetTable.h"
+#include "budget/BudgetTable.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,10 +1,10 @@
-#include "ChartBuilder.h"
+#include "charts/ChartBuilder.h"
 
-#include "Account.h"
-#include "CategoryTree.h"
-#include "Dates.h"
-#include "NameIndex.h"
-#include "OperationSource.h"
+#include "model/Account.h"
+#include "model/CategoryTree.h"
+#include "model/Dates.h"
+#include "reports/NameIndex.h"
+#include "reports/OperationSource.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -4,10 +4,10 @@
 // value, colour), ready to be drawn by any chart component. Every sum is
 // Money; nothing here draws.
 
-#include "ChartCatalogue.h"
-#include "Money.h"
-#include "PeriodChoice.h"
-#include "Report.h"
+#include "charts/ChartCatalogue.h"
+#include "model/Money.h"
+#include "reports/PeriodChoice.h"
+#include "reports/Report.h"
 
 #include <QDate>
 #include <QList>

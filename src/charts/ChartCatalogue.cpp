@@ -1,4 +1,4 @@
-#include "ChartCatalogue.h"
+#include "charts/ChartCatalogue.h"
 
 const QList<ChartInfo> &chartCatalogue()
 {

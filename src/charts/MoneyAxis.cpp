@@ -1,4 +1,4 @@
-#include "MoneyAxis.h"
+#include "charts/MoneyAxis.h"
 
 #include <algorithm>
 

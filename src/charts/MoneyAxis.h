@@ -4,7 +4,7 @@
 // ticks on round steps, and tick labels written by the money formatter
 // ("1.500.000,00"), never by a locale's number format.
 
-#include "Money.h"
+#include "model/Money.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "CrashReport.h"
+#include "errors/CrashReport.h"
 
 #include <QDateTime>
 #include <QDir>

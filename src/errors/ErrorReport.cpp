@@ -1,4 +1,4 @@
-#include "ErrorReport.h"
+#include "errors/ErrorReport.h"
 
 #include <QDir>
 #include <QFile>

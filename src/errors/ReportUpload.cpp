@@ -1,6 +1,6 @@
-#include "ReportUpload.h"
+#include "errors/ReportUpload.h"
 
-#include "Settings.h"
+#include "storage/Settings.h"
 
 #include <QHostAddress>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
-#include "ExportPeriod.h"
+#include "exporting/ExportPeriod.h"
 #include <QFileInfo>
 #include <QDir>
 
-#include "FilterCriteria.h"
-#include "Dates.h"
+#include "register/FilterCriteria.h"
+#include "model/Dates.h"
 
 bool ExportPeriod::contains(const QString &dateText, bool *readable) const
 {

@@ -1,10 +1,10 @@
-#include "ExportWriter.h"
+#include "exporting/ExportWriter.h"
 
-#include "AtomicFile.h"
-#include "RegisterModel.h"
-#include "Windows1252.h"
-#include "Utils.h"
-#include "AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "register/RegisterModel.h"
+#include "storage/Windows1252.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "RegisterExport.h"
+#include "exporting/RegisterExport.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Account.h"
-#include "ExportWriter.h"
-#include "ExportPeriod.h"
+#include "model/Account.h"
+#include "exporting/ExportWriter.h"
+#include "exporting/ExportPeriod.h"
 
 #include <QByteArray>
 #include <QDate>

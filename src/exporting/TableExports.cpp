@@ -1,4 +1,4 @@
-#include "TableExports.h"
+#include "exporting/TableExports.h"
 
 namespace {
 

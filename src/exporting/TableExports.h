@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BudgetTable.h"
-#include "ExportWriter.h"
-#include "LoanSimulator.h"
-#include "Report.h"
+#include "budget/BudgetTable.h"
+#include "exporting/ExportWriter.h"
+#include "tools/LoanSimulator.h"
+#include "reports/Report.h"
 
 #include <QByteArray>
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "Aeb43Import.h"
+#include "importing/Aeb43Import.h"
 
-#include "Dates.h"
-#include "StatementImport.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "model/Dates.h"
+#include "importing/StatementImport.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QHash>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Account.h"
-#include "AccountEdit.h"
-#include "StatementLine.h"
+#include "model/Account.h"
+#include "model/AccountEdit.h"
+#include "importing/StatementLine.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Money.h"
-#include "StatementLine.h"
+#include "model/Money.h"
+#include "importing/StatementLine.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "BankWebImport.h"
+#include "importing/BankWebImport.h"
 
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QFileInfo>
 

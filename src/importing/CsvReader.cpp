@@ -1,9 +1,9 @@
-#include "CsvReader.h"
+#include "importing/CsvReader.h"
 
-#include "AmountParser.h"
-#include "AtomicFile.h"
-#include "FileErrors.h"
-#include "StatementDates.h"
+#include "model/AmountParser.h"
+#include "storage/AtomicFile.h"
+#include "storage/FileErrors.h"
+#include "importing/StatementDates.h"
 
 #include <QFile>
 #include <QVarLengthArray>

@@ -1,4 +1,4 @@
-#include "ImportSettings.h"
+#include "importing/ImportSettings.h"
 
 int ImportSettings::readInt(const QString &key, int def) const
 {

@@ -1,6 +1,6 @@
-#include "ImportSettingsStore.h"
+#include "importing/ImportSettingsStore.h"
 
-#include "Settings.h"
+#include "storage/Settings.h"
 
 QVariant SettingsImportStore::readValueDef(const QString &key, const QVariant &def) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ImportSettings.h"
+#include "importing/ImportSettings.h"
 
 class Settings;
 

@@ -1,8 +1,8 @@
-#include "OfxReader.h"
+#include "importing/OfxReader.h"
 
-#include "AmountParser.h"
-#include "Dates.h"
-#include "StatementDates.h"
+#include "model/AmountParser.h"
+#include "model/Dates.h"
+#include "importing/StatementDates.h"
 
 #include <QHash>
 

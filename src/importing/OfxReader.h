@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatementLine.h"
+#include "importing/StatementLine.h"
 
 #include <QString>
 #include <QStringList>

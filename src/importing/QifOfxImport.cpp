@@ -1,11 +1,11 @@
-#include "QifOfxImport.h"
+#include "importing/QifOfxImport.h"
 
-#include "AtomicFile.h"
-#include "StatementDates.h"
-#include "OfxReader.h"
-#include "ProgressScope.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "storage/AtomicFile.h"
+#include "importing/StatementDates.h"
+#include "importing/OfxReader.h"
+#include "model/ProgressScope.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QFileInfo>
 

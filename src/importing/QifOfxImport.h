@@ -1,10 +1,10 @@
 #pragma once
 
-#include "StatementImport.h"
-#include "QifReader.h"
-#include "ImportSettings.h"
-#include "StatementDates.h"
-#include "TextDecoding.h"
+#include "importing/StatementImport.h"
+#include "importing/QifReader.h"
+#include "importing/ImportSettings.h"
+#include "importing/StatementDates.h"
+#include "importing/TextDecoding.h"
 
 #include <QString>
 #include <QStringList>

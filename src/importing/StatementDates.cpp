@@ -1,6 +1,6 @@
-#include "StatementDates.h"
+#include "importing/StatementDates.h"
 
-#include "Dates.h"
+#include "model/Dates.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "StatementImport.h"
+#include "importing/StatementImport.h"
 
-#include "Dates.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "model/Dates.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QSet>
 #include <algorithm>

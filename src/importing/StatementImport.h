@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Account.h"
-#include "AccountEdit.h"
-#include "ImportSettings.h"
-#include "StatementLine.h"
+#include "model/Account.h"
+#include "model/AccountEdit.h"
+#include "importing/ImportSettings.h"
+#include "importing/StatementLine.h"
 
 #include <QList>
 #include <QString>

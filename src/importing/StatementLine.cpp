@@ -1,4 +1,4 @@
-#include "StatementLine.h"
+#include "importing/StatementLine.h"
 
 namespace {
 

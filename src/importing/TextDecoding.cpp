@@ -1,7 +1,7 @@
-#include "TextDecoding.h"
+#include "importing/TextDecoding.h"
 
-#include "Windows1252.h"
-#include "FileErrors.h"
+#include "storage/Windows1252.h"
+#include "storage/FileErrors.h"
 
 #include <QFile>
 #include <QStringDecoder>

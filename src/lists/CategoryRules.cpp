@@ -1,8 +1,8 @@
-#include "CategoryRules.h"
+#include "lists/CategoryRules.h"
 
-#include "CategoryTree.h"
-#include "Account.h"
-#include "Utils.h"
+#include "model/CategoryTree.h"
+#include "model/Account.h"
+#include "model/Utils.h"
 
 namespace {
 

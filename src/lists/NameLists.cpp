@@ -1,7 +1,7 @@
-#include "NameLists.h"
+#include "lists/NameLists.h"
 
-#include "Account.h"
-#include "CategoryTree.h"
+#include "model/Account.h"
+#include "model/CategoryTree.h"
 
 QStringList fillPayeeNames(const Account &account)
 {

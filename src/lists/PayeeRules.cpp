@@ -1,8 +1,8 @@
-#include "PayeeRules.h"
-#include "EntryRules.h"
+#include "lists/PayeeRules.h"
+#include "model/EntryRules.h"
 
-#include "Money.h"
-#include "Utils.h"
+#include "model/Money.h"
+#include "model/Utils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PayeesModel.h"
+#include "lists/PayeesModel.h"
 
 QStringList PayeesModel::headings() const
 {

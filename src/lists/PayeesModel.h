@@ -2,7 +2,7 @@
 
 // The payees page's table model.
 
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 // `GridPayees`: every payee.
 class PayeesModel : public RecordGridModel<Payee>

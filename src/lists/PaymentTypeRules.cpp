@@ -1,7 +1,7 @@
-#include "PaymentTypeRules.h"
+#include "lists/PaymentTypeRules.h"
 
-#include "ScheduleDates.h"
-#include "Utils.h"
+#include "schedules/ScheduleDates.h"
+#include "model/Utils.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "PaymentTypesModel.h"
+#include "lists/PaymentTypesModel.h"
 
 QStringList PaymentTypesModel::headings() const
 {

@@ -2,7 +2,7 @@
 
 // The types of payment page's table model.
 
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 // The types grid: every type of payment.
 class PaymentTypesModel : public RecordGridModel<PaymentType>

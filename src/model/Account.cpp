@@ -1,6 +1,6 @@
-#include "Account.h"
+#include "model/Account.h"
 
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QCollator>
 #include <QLocale>

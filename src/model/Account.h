@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FieldTypes.h"
-#include "Money.h"
+#include "model/FieldTypes.h"
+#include "model/Money.h"
 
 #include <QList>
 #include <QMultiHash>

@@ -1,4 +1,4 @@
-#include "AccountEdit.h"
+#include "model/AccountEdit.h"
 
 AccountEdit AccountEditOwner::openEdit(Account &account, RecordChanges kinds)
 {

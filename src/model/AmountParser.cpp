@@ -1,4 +1,4 @@
-#include "AmountParser.h"
+#include "model/AmountParser.h"
 
 #include <QChar>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "CategoryTree.h"
+#include "model/CategoryTree.h"
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <algorithm>
 

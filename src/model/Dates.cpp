@@ -1,4 +1,4 @@
-#include "Dates.h"
+#include "model/Dates.h"
 
 namespace {
 

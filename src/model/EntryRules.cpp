@@ -1,9 +1,9 @@
-#include "EntryRules.h"
+#include "model/EntryRules.h"
 
-#include "Dates.h"
-#include "AmountParser.h"
-#include "Money.h"
-#include "UserPrompts.h"
+#include "model/Dates.h"
+#include "model/AmountParser.h"
+#include "model/Money.h"
+#include "model/UserPrompts.h"
 
 namespace {
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-#include "Money.h"
+#include "model/Money.h"
 
 class UserPrompts;
 

@@ -1,6 +1,6 @@
-#include "FieldErrors.h"
+#include "model/FieldErrors.h"
 
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QMetaObject>
 #include <QVariant>

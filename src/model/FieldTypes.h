@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dates.h"
-#include "Money.h"
+#include "model/Dates.h"
+#include "model/Money.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LargePages.h"
+#include "model/LargePages.h"
 
 #include <cstdio>
 #include <cstdlib>

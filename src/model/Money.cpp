@@ -1,4 +1,4 @@
-#include "Money.h"
+#include "model/Money.h"
 
 #include <cmath>
 #include <limits>

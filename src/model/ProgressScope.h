@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QString>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 #include <QBrush>
 #include <cmath>

@@ -6,7 +6,7 @@
 // removed from the account the grid must be refilled (or cleared) before the
 // view can paint again, exactly as the rows of a grid must be.
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

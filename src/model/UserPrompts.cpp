@@ -1,6 +1,6 @@
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
-#include "MessageBoxes.h"
+#include "model/MessageBoxes.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "NoteBodies.h"
+#include "notes/NoteBodies.h"
 
-#include "Account.h"
-#include "AtomicFile.h"
-#include "NoteDocument.h"
-#include "RegularFile.h"
-#include "Dates.h"
-#include "Utils.h"
+#include "model/Account.h"
+#include "storage/AtomicFile.h"
+#include "notes/NoteDocument.h"
+#include "storage/RegularFile.h"
+#include "model/Dates.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "Account.h"
+#include "model/Account.h"
 
 namespace NoteBodies {
 

@@ -1,4 +1,4 @@
-#include "NoteDocument.h"
+#include "notes/NoteDocument.h"
 
 #include <QBuffer>
 #include <QImage>

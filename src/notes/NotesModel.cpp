@@ -1,4 +1,4 @@
-#include "NotesModel.h"
+#include "notes/NotesModel.h"
 
 QStringList NotesModel::headings() const
 {

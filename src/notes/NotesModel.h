@@ -2,7 +2,7 @@
 
 // The notes page's table model.
 
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 // The notes grid: every note.
 class NotesModel : public RecordGridModel<Note>

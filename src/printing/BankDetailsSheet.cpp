@@ -1,6 +1,6 @@
-#include "BankDetailsSheet.h"
+#include "printing/BankDetailsSheet.h"
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <QPainter>
 #include <QPolygonF>

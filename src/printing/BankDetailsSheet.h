@@ -5,7 +5,7 @@
 // one portrait page to be cut apart. The window that shows it before
 // printing uses the same texts and fonts.
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 struct AccountDetails;
 

@@ -1,4 +1,4 @@
-#include "DialogPrintouts.h"
+#include "printing/DialogPrintouts.h"
 
 namespace printing {
 

@@ -5,7 +5,7 @@
 // calculation and the details of one operation. Each printout takes the
 // texts to print, already laid out in pages when it is built.
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QList>
 #include <QStringList>

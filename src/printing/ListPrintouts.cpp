@@ -1,6 +1,6 @@
-#include "ListPrintouts.h"
+#include "printing/ListPrintouts.h"
 
-#include "CategoryTree.h"
+#include "model/CategoryTree.h"
 
 namespace printing {
 

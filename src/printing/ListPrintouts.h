@@ -4,8 +4,8 @@
 // operations lists: one frame (page number, two rules, the title, optional
 // column headings) and 48 rows per page, portrait.
 
-#include "Account.h"
-#include "PageSink.h"
+#include "model/Account.h"
+#include "printing/PageSink.h"
 
 #include <QList>
 #include <QStringList>

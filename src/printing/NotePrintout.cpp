@@ -1,7 +1,7 @@
-#include "NotePrintout.h"
+#include "printing/NotePrintout.h"
 
-#include "ListPrintouts.h"
-#include "NoteDocument.h"
+#include "printing/ListPrintouts.h"
+#include "notes/NoteDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // 20 mm margins, under a header on every page: the note's name and, when it
 // names one, its payee.
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QImage>
 #include <memory>

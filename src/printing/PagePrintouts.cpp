@@ -1,6 +1,6 @@
-#include "PagePrintouts.h"
+#include "printing/PagePrintouts.h"
 
-#include "ListPrintouts.h"
+#include "printing/ListPrintouts.h"
 
 namespace printing {
 

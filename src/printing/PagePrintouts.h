@@ -3,7 +3,7 @@
 // The printouts of the budget, of a report and of a loan's amortisation
 // table, from the texts their pages show. Portrait.
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QPageSize>
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "PainterSink.h"
+#include "printing/PainterSink.h"
 
 #include <QPaintDevice>
 #include <QPainter>

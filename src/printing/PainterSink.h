@@ -4,7 +4,7 @@
 // picture of a preview page. Millimetres become device pixels at the
 // device's resolution, from the corner of the sheet (the painter's origin).
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QFont>
 #include <QFontMetricsF>

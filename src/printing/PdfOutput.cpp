@@ -1,8 +1,8 @@
-#include "PdfOutput.h"
+#include "printing/PdfOutput.h"
 
-#include "AtomicFile.h"
-#include "PainterSink.h"
-#include "Utils.h"
+#include "storage/AtomicFile.h"
+#include "printing/PainterSink.h"
+#include "model/Utils.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -4,7 +4,7 @@
 // orientation, the job title as the document's title. The file is written
 // whole or not at all.
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <functional>
 

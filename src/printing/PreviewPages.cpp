@@ -1,6 +1,6 @@
-#include "PreviewPages.h"
+#include "printing/PreviewPages.h"
 
-#include "PainterSink.h"
+#include "printing/PainterSink.h"
 
 #include <QPainter>
 #include <algorithm>

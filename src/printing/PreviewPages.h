@@ -4,7 +4,7 @@
 // chosen resolution, and a part of a printout printed on its own (the page
 // shown, or all pages under another job title).
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,4 +1,4 @@
-#include "RecordingSink.h"
+#include "printing/RecordingSink.h"
 
 namespace printing {
 

@@ -3,7 +3,7 @@
 // A page sink that keeps what was drawn, page by page, for tests: texts with
 // their positions and fonts, rules, boxes and free drawings.
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QList>
 

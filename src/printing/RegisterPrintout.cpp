@@ -1,6 +1,6 @@
-#include "RegisterPrintout.h"
+#include "printing/RegisterPrintout.h"
 
-#include "PeriodChoice.h"
+#include "reports/PeriodChoice.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -4,8 +4,8 @@
 // the register shows, in two column layouts (categories or notes) or in
 // three lines an operation as in a paper account book. Landscape, "Arial".
 
-#include "Account.h"
-#include "PageSink.h"
+#include "model/Account.h"
+#include "printing/PageSink.h"
 
 #include <QDate>
 #include <QString>

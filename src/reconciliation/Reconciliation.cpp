@@ -1,7 +1,7 @@
-#include "Reconciliation.h"
+#include "reconciliation/Reconciliation.h"
 
-#include "EntryRules.h"
-#include "Dates.h"
+#include "model/EntryRules.h"
+#include "model/Dates.h"
 
 namespace Reconciliation {
 

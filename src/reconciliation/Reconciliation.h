@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Account.h"
-#include "AccountEdit.h"
-#include "Money.h"
+#include "model/Account.h"
+#include "model/AccountEdit.h"
+#include "model/Money.h"
 
 #include <QString>
 #include <QStringList>

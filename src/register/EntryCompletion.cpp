@@ -1,7 +1,7 @@
-#include "EntryCompletion.h"
+#include "register/EntryCompletion.h"
 
-#include "CategoryTree.h"
-#include "Utils.h"
+#include "model/CategoryTree.h"
+#include "model/Utils.h"
 
 namespace {
 bool blank(const QString &text) { return text.trimmed().isEmpty(); }

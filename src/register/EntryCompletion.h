@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Account.h"
-#include "AccountEdit.h"
+#include "model/Account.h"
+#include "model/AccountEdit.h"
 
 #include <QChar>
 #include <QString>

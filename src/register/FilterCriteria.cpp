@@ -1,6 +1,6 @@
-#include "FilterCriteria.h"
+#include "register/FilterCriteria.h"
 
-#include "Dates.h"
+#include "model/Dates.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "OperationDraft.h"
+#include "register/OperationDraft.h"
 
-#include "AccountFile.h"
-#include "AccountEdit.h"
-#include "AccountHolder.h"
-#include "Transfers.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "storage/AccountFile.h"
+#include "model/AccountEdit.h"
+#include "model/AccountHolder.h"
+#include "accounts/Transfers.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -5,8 +5,8 @@
 // the Operation built from it and the counterpart written into the file of a
 // linked account. A new operation and a modified one go through the same steps.
 
-#include "Account.h"
-#include "OperationEntry.h"
+#include "model/Account.h"
+#include "register/OperationEntry.h"
 
 #include <QList>
 #include <QString>

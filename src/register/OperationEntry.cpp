@@ -1,11 +1,11 @@
-#include "OperationEntry.h"
-#include "AtomicFile.h"
-#include "EntryRules.h"
+#include "register/OperationEntry.h"
+#include "storage/AtomicFile.h"
+#include "model/EntryRules.h"
 
-#include "Utils.h"
-#include "AccountFile.h"
-#include "Dates.h"
-#include "ScheduleDates.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
+#include "model/Dates.h"
+#include "schedules/ScheduleDates.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "RegisterModel.h"
+#include "register/RegisterModel.h"
 
 #include <QBrush>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 // The register's table model and the texts its page shows beside it.
 
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 // The register's default colours ("ColorImp", "ColorPair", "ColorSelect",
 // "ColorFontSelect" of the settings).

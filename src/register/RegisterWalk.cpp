@@ -1,6 +1,6 @@
-#include "RegisterWalk.h"
+#include "register/RegisterWalk.h"
 
-#include "FilterCriteria.h"
+#include "register/FilterCriteria.h"
 
 RegisterWalk walkRegister(Account &account, int sortOrder, bool resort, const QString &statement,
                           RegisterFilter &filter)

@@ -5,7 +5,7 @@
 // filter is active, the filtered ones) and picks the rows the register shows.
 // The register page turns the result into its texts and colours.
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <optional>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "SplitLines.h"
-#include "EntryRules.h"
+#include "register/SplitLines.h"
+#include "model/EntryRules.h"
 
-#include "Utils.h"
+#include "model/Utils.h"
 
 namespace SplitEntry {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Account.h"
-#include "Money.h"
+#include "model/Account.h"
+#include "model/Money.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "AccountBalances.h"
+#include "reports/AccountBalances.h"
 
-#include "AccountFile.h"
-#include "Utils.h"
+#include "storage/AccountFile.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 // The balances of every account of the data folder, by group, with a
 // subtotal per currency in each group and a general total per currency.
 
-#include "Money.h"
+#include "model/Money.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "MultiAccount.h"
+#include "reports/MultiAccount.h"
 
-#include "AccountFile.h"
+#include "storage/AccountFile.h"
 
 #include <QDir>
 #include <QFileInfo>

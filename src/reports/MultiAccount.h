@@ -4,7 +4,7 @@
 // files merged in date order, for the reports, the charts and the budget.
 // The files are only read, never written; the merged operations are copies.
 
-#include "OperationSource.h"
+#include "reports/OperationSource.h"
 
 #include <QStringList>
 #include <functional>

@@ -3,7 +3,7 @@
 // Where the reports, the charts and the budget take their operations from:
 // the open account, or the merged operations of several accounts.
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <QFileInfo>
 #include <QString>

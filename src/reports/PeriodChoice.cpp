@@ -1,6 +1,6 @@
-#include "PeriodChoice.h"
+#include "reports/PeriodChoice.h"
 
-#include "Dates.h"
+#include "model/Dates.h"
 
 int PeriodChoice::effectiveYear() const
 {

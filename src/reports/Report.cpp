@@ -1,9 +1,9 @@
-#include "Report.h"
+#include "reports/Report.h"
 
-#include "Account.h"
-#include "CategoryTree.h"
-#include "NameIndex.h"
-#include "OperationSource.h"
+#include "model/Account.h"
+#include "model/CategoryTree.h"
+#include "reports/NameIndex.h"
+#include "reports/OperationSource.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // part no shown group took ("Otro"), the transfers and the balance at the
 // period's last operation date. Sums are Money; the rows hold the texts shown.
 
-#include "Money.h"
-#include "PeriodChoice.h"
+#include "model/Money.h"
+#include "reports/PeriodChoice.h"
 
 #include <QList>
 #include <QString>

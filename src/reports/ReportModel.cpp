@@ -1,4 +1,4 @@
-#include "ReportModel.h"
+#include "reports/ReportModel.h"
 
 #include <QFont>
 

@@ -5,7 +5,7 @@
 // total-row colour, the "Traspasos" row italic; the first column is navy,
 // the amounts right-aligned.
 
-#include "Report.h"
+#include "reports/Report.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

@@ -1,10 +1,10 @@
-#include "ScheduleDates.h"
-#include "RecordGridModel.h"
+#include "schedules/ScheduleDates.h"
+#include "model/RecordGridModel.h"
 
-#include "Dates.h"
-#include "Transfers.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "model/Dates.h"
+#include "accounts/Transfers.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QFileInfo>
 #include <QHash>

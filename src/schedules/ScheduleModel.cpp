@@ -1,4 +1,4 @@
-#include "ScheduleModel.h"
+#include "schedules/ScheduleModel.h"
 
 QStringList ScheduleModel::headings() const
 {

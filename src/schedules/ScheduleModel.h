@@ -2,7 +2,7 @@
 
 // The schedules page's table model.
 
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 // The schedules grid: every scheduled operation.
 class ScheduleModel : public RecordGridModel<Schedule>

@@ -1,9 +1,9 @@
-#include "ScheduleRules.h"
-#include "EntryRules.h"
+#include "schedules/ScheduleRules.h"
+#include "model/EntryRules.h"
 
-#include "Dates.h"
-#include "Money.h"
-#include "Utils.h"
+#include "model/Dates.h"
+#include "model/Money.h"
+#include "model/Utils.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Account.h"
-#include "ScheduleDates.h"
-#include "Transfers.h"
+#include "model/Account.h"
+#include "schedules/ScheduleDates.h"
+#include "accounts/Transfers.h"
 
 #include <QList>
 #include <QString>

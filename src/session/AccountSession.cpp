@@ -1,13 +1,13 @@
-#include "AccountSession.h"
-#include "RegularFile.h"
+#include "session/AccountSession.h"
+#include "storage/RegularFile.h"
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "BudgetTable.h"
-#include "Dates.h"
-#include "ScheduleDates.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "budget/BudgetTable.h"
+#include "model/Dates.h"
+#include "schedules/ScheduleDates.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QFile>

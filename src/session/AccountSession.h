@@ -7,9 +7,9 @@
 // edit taken here; when it closes the session marks the account modified and
 // tells the windows what changed, once.
 
-#include "AccountEdit.h"
-#include "AccountHolder.h"
-#include "BudgetPeriod.h"
+#include "model/AccountEdit.h"
+#include "model/AccountHolder.h"
+#include "budget/BudgetPeriod.h"
 
 #include <QObject>
 #include <QString>

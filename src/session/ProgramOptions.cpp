@@ -1,10 +1,10 @@
-#include "ProgramOptions.h"
+#include "session/ProgramOptions.h"
 
-#include "AccountFiles.h"
-#include "AtomicFile.h"
-#include "ProgramPassword.h"
-#include "Settings.h"
-#include "Utils.h"
+#include "accounts/AccountFiles.h"
+#include "storage/AtomicFile.h"
+#include "storage/ProgramPassword.h"
+#include "storage/Settings.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 // storing them back (the password and the start-up sound at once, the rest
 // into the options the main window keeps and writes).
 
-#include "MainSettings.h"
-#include "ProgramPassword.h"
+#include "storage/MainSettings.h"
+#include "storage/ProgramPassword.h"
 
 #include <QList>
 #include <QString>

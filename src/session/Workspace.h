@@ -4,9 +4,9 @@
 // its stored options and the category tree of the shared file. The main
 // window owns the one instance and hands it to the windows it opens.
 
-#include "MainSettings.h"
-#include "ProgramPassword.h"
-#include "ProtectedFiles.h"
+#include "storage/MainSettings.h"
+#include "storage/ProgramPassword.h"
+#include "accounts/ProtectedFiles.h"
 
 #include <QString>
 

@@ -1,13 +1,13 @@
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "FileErrors.h"
-#include "RegularFile.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "storage/FileErrors.h"
+#include "storage/RegularFile.h"
 
-#include "UserPrompts.h"
-#include "Utils.h"
-#include "FileTags.h"
-#include "XmlReader.h"
-#include "XmlWriter.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
+#include "storage/FileTags.h"
+#include "storage/XmlReader.h"
+#include "storage/XmlWriter.h"
 
 #include <QDir>
 #include <QFile>

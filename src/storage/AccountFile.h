@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "AtomicFile.h"
+#include "storage/AtomicFile.h"
 
-#include "FileErrors.h"
-#include "RegularFile.h"
+#include "storage/FileErrors.h"
+#include "storage/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "IniFile.h"
+#include "storage/IniFile.h"
 
-#include "AtomicFile.h"
-#include "FileErrors.h"
-#include "Utils.h"
-#include "Windows1252.h"
-#include "XmlReader.h"
+#include "storage/AtomicFile.h"
+#include "storage/FileErrors.h"
+#include "model/Utils.h"
+#include "storage/Windows1252.h"
+#include "storage/XmlReader.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "MainSettings.h"
+#include "storage/MainSettings.h"
 
-#include "Settings.h"
+#include "storage/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>

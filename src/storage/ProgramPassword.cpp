@@ -1,8 +1,8 @@
-#include "ProgramPassword.h"
+#include "storage/ProgramPassword.h"
 
-#include "Settings.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "storage/Settings.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

@@ -1,6 +1,6 @@
-#include "RegularFile.h"
+#include "storage/RegularFile.h"
 
-#include "FileErrors.h"
+#include "storage/FileErrors.h"
 
 #include <QFile>
 #include <QFileInfo>

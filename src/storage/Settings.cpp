@@ -1,7 +1,7 @@
-#include "Settings.h"
+#include "storage/Settings.h"
 
-#include "Money.h"
-#include "UserPrompts.h"
+#include "model/Money.h"
+#include "model/UserPrompts.h"
 
 #include <QCoreApplication>
 #include <QDate>

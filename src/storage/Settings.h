@@ -1,7 +1,7 @@
 #pragma once
 
-#include "IniFile.h"
-#include "UserPrompts.h"
+#include "storage/IniFile.h"
+#include "model/UserPrompts.h"
 
 #include <QRect>
 #include <QString>

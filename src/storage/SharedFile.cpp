@@ -1,15 +1,15 @@
-#include "SharedFile.h"
-#include "AtomicFile.h"
-#include "FileErrors.h"
-#include "RegularFile.h"
+#include "storage/SharedFile.h"
+#include "storage/AtomicFile.h"
+#include "storage/FileErrors.h"
+#include "storage/RegularFile.h"
 
-#include "CategoryTree.h"
-#include "UserPrompts.h"
-#include "Utils.h"
-#include "FileTags.h"
-#include "AccountFile.h"
-#include "XmlReader.h"
-#include "XmlWriter.h"
+#include "model/CategoryTree.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
+#include "storage/FileTags.h"
+#include "storage/AccountFile.h"
+#include "storage/XmlReader.h"
+#include "storage/XmlWriter.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Windows1252.h"
+#include "storage/Windows1252.h"
 
-#include "XmlReader.h"
+#include "storage/XmlReader.h"
 
 #include <QHash>
 #include <array>

@@ -1,4 +1,4 @@
-#include "XmlReader.h"
+#include "storage/XmlReader.h"
 
 #include <QStringDecoder>
 #include <QUtf8StringView>

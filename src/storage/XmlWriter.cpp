@@ -1,4 +1,4 @@
-#include "XmlWriter.h"
+#include "storage/XmlWriter.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "CalculatorEngine.h"
+#include "tools/CalculatorEngine.h"
 
-#include "Money.h"
+#include "model/Money.h"
 
 #include <charconv>
 #include <cmath>

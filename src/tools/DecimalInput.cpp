@@ -1,4 +1,4 @@
-#include "DecimalInput.h"
+#include "tools/DecimalInput.h"
 
 #include <cmath>
 

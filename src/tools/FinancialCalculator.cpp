@@ -1,7 +1,7 @@
-#include "FinancialCalculator.h"
+#include "tools/FinancialCalculator.h"
 
-#include "DecimalInput.h"
-#include "EntryRules.h"
+#include "tools/DecimalInput.h"
+#include "model/EntryRules.h"
 
 #include <charconv>
 #include <cfloat>

@@ -1,11 +1,11 @@
-#include "LoanSimulator.h"
+#include "tools/LoanSimulator.h"
 
-#include "DecimalInput.h"
+#include "tools/DecimalInput.h"
 
-#include "Dates.h"
-#include "EntryRules.h"
-#include "IniFile.h"
-#include "Utils.h"
+#include "model/Dates.h"
+#include "model/EntryRules.h"
+#include "storage/IniFile.h"
+#include "model/Utils.h"
 
 #include <QFileInfo>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "TapeCalculator.h"
+#include "tools/TapeCalculator.h"
 
 #include <charconv>
 #include <cmath>

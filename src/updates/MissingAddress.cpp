@@ -1,4 +1,4 @@
-#include "MissingAddress.h"
+#include "updates/MissingAddress.h"
 
 #include <QDir>
 

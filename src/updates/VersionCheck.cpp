@@ -1,6 +1,6 @@
-#include "VersionCheck.h"
+#include "updates/VersionCheck.h"
 
-#include "Settings.h"
+#include "storage/Settings.h"
 
 #include <QFileInfo>
 #include <QNetworkAccessManager>

@@ -2,9 +2,9 @@
 
 #include "TestSupport.h"
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountList.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "accounts/AccountList.h"
 
 #include <QDir>
 #include <QTemporaryDir>

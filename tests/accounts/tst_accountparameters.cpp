@@ -1,8 +1,8 @@
 // The account parameters: reading the record into the dialog's fields, the
 // checks that keep the dialog open, and storing the fields back.
 
-#include "Account.h"
-#include "AccountParameters.h"
+#include "model/Account.h"
+#include "accounts/AccountParameters.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 #include "RecordingEditOwner.h"
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "AccountFile.h"
-#include "Archive.h"
-#include "AtomicFile.h"
-#include "Dates.h"
+#include "storage/AccountFile.h"
+#include "accounts/Archive.h"
+#include "storage/AtomicFile.h"
+#include "model/Dates.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "XmlWriter.h"
+#include "model/Utils.h"
+#include "storage/XmlWriter.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "AccountBuilder.h"
 #include "TestSupport.h"
 
-#include "Account.h"
-#include "CurrencyConversion.h"
+#include "model/Account.h"
+#include "accounts/CurrencyConversion.h"
 
 #include <QTest>
 #include <cmath>

@@ -3,10 +3,10 @@
 // exact, refusals that change nothing) and the cheque-number conversion.
 
 #include "RecordingEditOwner.h"
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "CurrencyConversion.h"
-#include "UserPrompts.h"
+#include "accounts/CurrencyConversion.h"
+#include "model/UserPrompts.h"
 
 #include <cmath>
 #include <QtTest>

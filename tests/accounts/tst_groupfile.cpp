@@ -1,7 +1,7 @@
 // The group names file at size: a long file read in one pass keeps the first
 // of each name (letter case aside) in file order.
 
-#include "AccountFiles.h"
+#include "accounts/AccountFiles.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "Account.h"
-#include "Transfers.h"
+#include "model/Account.h"
+#include "accounts/Transfers.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "AccountFile.h"
-#include "Utils.h"
+#include "storage/AccountFile.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QFile>

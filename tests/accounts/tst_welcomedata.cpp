@@ -2,13 +2,13 @@
 // data folder by group with balances and totals, the chart's bars, the notes
 // falling due, and files that can't be read.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "Dates.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/Dates.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "WelcomeData.h"
+#include "model/Utils.h"
+#include "accounts/WelcomeData.h"
 
 #include <QDir>
 #include <QTemporaryDir>

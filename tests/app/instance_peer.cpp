@@ -4,8 +4,8 @@
 //   "FIRST", "SOCKET <path>", then "RAISE" and "FILE <path>" for each hand-over.
 // Commands on stdin: "release" (prints "RELEASED"), "quit"; end of input quits.
 // INSTANCE_PEER_CLIENT_TIMEOUT_MS in the environment sets the client time limit.
-#include "SingleInstance.h"
-#include "Utils.h"
+#include "app/SingleInstance.h"
+#include "model/Utils.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

@@ -1,12 +1,12 @@
 // The program as real processes: a second start hands its account to the
 // first, and killing the program at any moment leaves every file whole.
 
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "AccountFile.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,11 +1,11 @@
 #include "TestSupport.h"
 
-#include "Settings.h"
-#include "MessageBoxes.h"
-#include "ProgramPassword.h"
-#include "Utils.h"
-#include "Application.h"
-#include "Aeb43Import.h"
+#include "storage/Settings.h"
+#include "model/MessageBoxes.h"
+#include "storage/ProgramPassword.h"
+#include "model/Utils.h"
+#include "app/Application.h"
+#include "importing/Aeb43Import.h"
 
 #include <QAbstractButton>
 #include <QApplication>

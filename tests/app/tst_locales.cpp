@@ -5,16 +5,16 @@
 // UTF-8 character type and the Qt catalogs it loads.
 
 #include "AccountBuilder.h"
-#include "AmountParser.h"
-#include "Dates.h"
-#include "DesktopLocale.h"
-#include "EntryRules.h"
-#include "FileErrors.h"
-#include "FinancialCalculator.h"
-#include "IniFile.h"
-#include "LoanSimulator.h"
-#include "Money.h"
-#include "TapeCalculator.h"
+#include "model/AmountParser.h"
+#include "model/Dates.h"
+#include "app/DesktopLocale.h"
+#include "model/EntryRules.h"
+#include "storage/FileErrors.h"
+#include "tools/FinancialCalculator.h"
+#include "storage/IniFile.h"
+#include "tools/LoanSimulator.h"
+#include "model/Money.h"
+#include "tools/TapeCalculator.h"
 #include "TestSupport.h"
 
 #include <QCoreApplication>

@@ -4,11 +4,11 @@
 // by value date, split operations line by line), the order of the rows, and
 // bad budget lines and operations left out with a warning.
 
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "BudgetEvaluation.h"
-#include "BudgetPeriod.h"
-#include "Dates.h"
+#include "budget/BudgetEvaluation.h"
+#include "budget/BudgetPeriod.h"
+#include "model/Dates.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 // order, the amount field's exit, the duplicate test of the add, duplicate,
 // modify and register commands, and the presets.
 
-#include "Account.h"
-#include "BudgetLineRules.h"
+#include "model/Account.h"
+#include "budget/BudgetLineRules.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 // included), the clipboard text, and the overrun text of the alerts with
 // and without detail.
 
-#include "Account.h"
-#include "BudgetEvaluation.h"
-#include "BudgetTable.h"
-#include "Dates.h"
+#include "model/Account.h"
+#include "budget/BudgetEvaluation.h"
+#include "budget/BudgetTable.h"
+#include "model/Dates.h"
 
 #include <QtTest>
 

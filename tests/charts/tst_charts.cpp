@@ -3,14 +3,14 @@
 // slices, the month comparison, and the awkward inputs (empty periods,
 // amounts that are not numbers, an end before the start).
 
-#include "Account.h"
-#include "CategoryTree.h"
-#include "ChartBuilder.h"
-#include "ChartCatalogue.h"
-#include "ChartPalette.h"
-#include "Dates.h"
-#include "MoneyAxis.h"
-#include "OperationSource.h"
+#include "model/Account.h"
+#include "model/CategoryTree.h"
+#include "charts/ChartBuilder.h"
+#include "charts/ChartCatalogue.h"
+#include "charts/ChartPalette.h"
+#include "model/Dates.h"
+#include "charts/MoneyAxis.h"
+#include "reports/OperationSource.h"
 #include "TestSupport.h"
 
 #include <QtTest>

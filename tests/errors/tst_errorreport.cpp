@@ -2,11 +2,11 @@
 // description reads (and what it never reads), the upload against local
 // FTP and HTTP servers, and the crash file written by the signal handler.
 
-#include "CrashReport.h"
-#include "ErrorReport.h"
+#include "errors/CrashReport.h"
+#include "errors/ErrorReport.h"
 #include "LocalServers.h"
-#include "ReportUpload.h"
-#include "Settings.h"
+#include "errors/ReportUpload.h"
+#include "storage/Settings.h"
 #include "TestSupport.h"
 
 #include <QDir>

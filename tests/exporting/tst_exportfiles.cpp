@@ -4,17 +4,17 @@
 // the QIF file read back by our QIF reader, the XML file read back by our XML
 // reader, the viewer page, the dialogs' period rules, and atomic writes.
 
-#include "Account.h"
-#include "Dates.h"
-#include "ExportWriter.h"
-#include "ExportPeriod.h"
-#include "ProtectedFiles.h"
-#include "RegisterExport.h"
-#include "QifReader.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "exporting/ExportWriter.h"
+#include "exporting/ExportPeriod.h"
+#include "accounts/ProtectedFiles.h"
+#include "exporting/RegisterExport.h"
+#include "importing/QifReader.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "TextDecoding.h"
-#include "XmlReader.h"
+#include "importing/TextDecoding.h"
+#include "storage/XmlReader.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // and every file opened by a real consumer (a strict CSV reader, an XML
 // checker, an HTML parser) with hostile names read back unchanged.
 
-#include "ExportWriter.h"
-#include "TableExports.h"
+#include "exporting/ExportWriter.h"
+#include "exporting/TableExports.h"
 #include "TestSupport.h"
 
 #include <QJsonArray>

@@ -4,12 +4,12 @@
 // and a statement imported twice asks first.
 
 #include "RecordingEditOwner.h"
-#include "Aeb43Reader.h"
-#include "Aeb43Import.h"
-#include "Account.h"
-#include "Dates.h"
+#include "importing/Aeb43Reader.h"
+#include "importing/Aeb43Import.h"
+#include "model/Account.h"
+#include "model/Dates.h"
 #include "TestSupport.h"
-#include "TextDecoding.h"
+#include "importing/TextDecoding.h"
 
 #include <QDir>
 #include <QtTest>

@@ -2,12 +2,12 @@
 // ".imp" files, bad input, the real files, and importing the same rows twice.
 
 #include "RecordingEditOwner.h"
-#include "CsvReader.h"
-#include "Account.h"
-#include "Dates.h"
-#include "StatementImport.h"
+#include "importing/CsvReader.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "importing/StatementImport.h"
 #include "TestSupport.h"
-#include "TextDecoding.h"
+#include "importing/TextDecoding.h"
 
 #include <QDir>
 #include <QtTest>

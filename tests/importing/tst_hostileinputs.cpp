@@ -5,13 +5,13 @@
 // breaks or of too many cells, and quotes that used to be re-read.
 
 #include "RecordingEditOwner.h"
-#include "Account.h"
-#include "Aeb43Reader.h"
-#include "CsvReader.h"
-#include "OfxReader.h"
-#include "QifReader.h"
-#include "StatementImport.h"
-#include "TextDecoding.h"
+#include "model/Account.h"
+#include "importing/Aeb43Reader.h"
+#include "importing/CsvReader.h"
+#include "importing/OfxReader.h"
+#include "importing/QifReader.h"
+#include "importing/StatementImport.h"
+#include "importing/TextDecoding.h"
 #include "TestSupport.h"
 
 #include <QtTest>

@@ -1,12 +1,12 @@
 // OFX statements: the tolerant reader for 1.x SGML and 2.x XML, real bank
 // files, hostile files, and the OFX side of the import wizard.
 
-#include "Account.h"
-#include "Dates.h"
-#include "OfxReader.h"
-#include "QifOfxImport.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "importing/OfxReader.h"
+#include "importing/QifOfxImport.h"
 #include "TestSupport.h"
-#include "TextDecoding.h"
+#include "importing/TextDecoding.h"
 
 #include <QDir>
 #include <QRandomGenerator>

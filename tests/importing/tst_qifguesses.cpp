@@ -3,16 +3,16 @@
 // the date order when the dates read both ways, and the record lines that
 // follow the split lines.
 
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "ExportWriter.h"
-#include "RegisterExport.h"
-#include "Dates.h"
-#include "ImportSettings.h"
-#include "QifOfxImport.h"
-#include "QifReader.h"
-#include "SharedFile.h"
-#include "StatementDates.h"
+#include "exporting/ExportWriter.h"
+#include "exporting/RegisterExport.h"
+#include "model/Dates.h"
+#include "importing/ImportSettings.h"
+#include "importing/QifOfxImport.h"
+#include "importing/QifReader.h"
+#include "storage/SharedFile.h"
+#include "importing/StatementDates.h"
 #include "TestSupport.h"
 
 #include <QtTest>

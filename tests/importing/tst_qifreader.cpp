@@ -1,15 +1,15 @@
 // QIF statements: the shared amount parser, the date formats, the text
 // decoding, the QIF reader and the QIF side of the import wizard.
 
-#include "AmountParser.h"
-#include "Account.h"
-#include "Dates.h"
-#include "StatementDates.h"
-#include "QifReader.h"
-#include "QifOfxImport.h"
+#include "model/AmountParser.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "importing/StatementDates.h"
+#include "importing/QifReader.h"
+#include "importing/QifOfxImport.h"
 #include "TestSupport.h"
-#include "TextDecoding.h"
-#include "Windows1252.h"
+#include "importing/TextDecoding.h"
+#include "storage/Windows1252.h"
 
 #include <QDir>
 #include <QtTest>

@@ -3,14 +3,14 @@
 // the bank web import's checks.
 
 #include "RecordingEditOwner.h"
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "Dates.h"
-#include "StatementImport.h"
-#include "QifReader.h"
-#include "QifOfxImport.h"
-#include "BankWebImport.h"
-#include "CsvReader.h"
+#include "model/Dates.h"
+#include "importing/StatementImport.h"
+#include "importing/QifReader.h"
+#include "importing/QifOfxImport.h"
+#include "importing/BankWebImport.h"
+#include "importing/CsvReader.h"
 #include "TestSupport.h"
 
 #include <QtTest>

@@ -3,11 +3,11 @@
 // tests, the payee search, the category tree's edits and moves, and the
 // value-date rule fields of a type.
 
-#include "CategoryTree.h"
-#include "Account.h"
-#include "CategoryRules.h"
-#include "PayeeRules.h"
-#include "PaymentTypeRules.h"
+#include "model/CategoryTree.h"
+#include "model/Account.h"
+#include "lists/CategoryRules.h"
+#include "lists/PayeeRules.h"
+#include "lists/PaymentTypeRules.h"
 #include "TestSupport.h"
 
 #include <QItemSelectionModel>

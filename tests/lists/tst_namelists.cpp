@@ -2,9 +2,9 @@
 
 #include "TestSupport.h"
 
-#include "Account.h"
-#include "CategoryTree.h"
-#include "NameLists.h"
+#include "model/Account.h"
+#include "model/CategoryTree.h"
+#include "lists/NameLists.h"
 
 #include <QTest>
 

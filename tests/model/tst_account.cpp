@@ -1,6 +1,6 @@
 // The data model: balances, list orders, and the lookups the importers use.
 
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
 
 #include <QtTest>

@@ -2,9 +2,9 @@
 // outermost edit closes, nothing told for a discarded one, and the session
 // marking the account modified with one changed signal.
 
-#include "Account.h"
-#include "AccountEdit.h"
-#include "AccountSession.h"
+#include "model/Account.h"
+#include "model/AccountEdit.h"
+#include "session/AccountSession.h"
 #include "RecordingEditOwner.h"
 #include "TestSupport.h"
 

@@ -4,7 +4,7 @@
 // useLargeMemoryPages() and prints what the run that goes on sees.
 
 #include "CiRun.h"
-#include "LargePages.h"
+#include "model/LargePages.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -1,7 +1,7 @@
 // Money and dates: the two value types every computation goes through.
 
-#include "Dates.h"
-#include "Money.h"
+#include "model/Dates.h"
+#include "model/Money.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // The payee list's name index: every way a payee is added, removed, renamed
 // or moved leaves the lookup by name (letter case aside) right.
 
-#include "Account.h"
-#include "PayeeRules.h"
+#include "model/Account.h"
+#include "lists/PayeeRules.h"
 
 #include <QtTest>
 

@@ -3,12 +3,12 @@
 
 #include "TestSupport.h"
 
-#include "Account.h"
-#include "BudgetLinesModel.h"
-#include "NotesModel.h"
-#include "PayeesModel.h"
-#include "PaymentTypesModel.h"
-#include "ScheduleModel.h"
+#include "model/Account.h"
+#include "budget/BudgetLinesModel.h"
+#include "notes/NotesModel.h"
+#include "lists/PayeesModel.h"
+#include "lists/PaymentTypesModel.h"
+#include "schedules/ScheduleModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,10 @@
 // Text and file utilities: scrambling, reserved characters, bank keys, atomic writes.
 
-#include "AtomicFile.h"
-#include "FileErrors.h"
-#include "RegularFile.h"
+#include "storage/AtomicFile.h"
+#include "storage/FileErrors.h"
+#include "storage/RegularFile.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QtTest>
 #include <cerrno>

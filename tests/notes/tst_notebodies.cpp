@@ -1,8 +1,8 @@
-#include "Account.h"
-#include "CategoryTree.h"
-#include "NoteBodies.h"
-#include "NoteDocument.h"
-#include "SharedFile.h"
+#include "model/Account.h"
+#include "model/CategoryTree.h"
+#include "notes/NoteBodies.h"
+#include "notes/NoteDocument.h"
+#include "storage/SharedFile.h"
 #include "TestSupport.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 // copies on one page with their frames, cutting lines and fonts, an account
 // without bank details, and the PDF read back by poppler.
 
-#include "Account.h"
-#include "BankDetailsSheet.h"
-#include "PdfOutput.h"
-#include "RecordingSink.h"
+#include "model/Account.h"
+#include "printing/BankDetailsSheet.h"
+#include "printing/PdfOutput.h"
+#include "printing/RecordingSink.h"
 #include "TestSupport.h"
 
 #include <QTest>

@@ -2,10 +2,10 @@
 // and the operation details print: headers, positions, fonts and page
 // breaks through the recording sink, and a few PDFs read back by poppler.
 
-#include "DialogPrintouts.h"
-#include "FinancialCalculator.h"
-#include "PdfOutput.h"
-#include "RecordingSink.h"
+#include "printing/DialogPrintouts.h"
+#include "tools/FinancialCalculator.h"
+#include "printing/PdfOutput.h"
+#include "printing/RecordingSink.h"
 #include "TestSupport.h"
 
 #include <QTest>

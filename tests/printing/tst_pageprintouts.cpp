@@ -2,13 +2,13 @@
 // positions, fonts and page breaks through the recording sink, page counts
 // and texts through a PDF read back by poppler.
 
-#include "CategoryTree.h"
-#include "ListPrintouts.h"
-#include "LoanSimulator.h"
-#include "NotePrintout.h"
-#include "PagePrintouts.h"
-#include "PdfOutput.h"
-#include "RecordingSink.h"
+#include "model/CategoryTree.h"
+#include "printing/ListPrintouts.h"
+#include "tools/LoanSimulator.h"
+#include "printing/NotePrintout.h"
+#include "printing/PagePrintouts.h"
+#include "printing/PdfOutput.h"
+#include "printing/RecordingSink.h"
 #include "PrintedWidths.h"
 #include "TestSupport.h"
 

@@ -2,9 +2,9 @@
 // break between them, the recording sink, and PDF output read back by
 // poppler (page count, title, texts, right alignment).
 
-#include "PageSink.h"
-#include "PdfOutput.h"
-#include "RecordingSink.h"
+#include "printing/PageSink.h"
+#include "printing/PdfOutput.h"
+#include "printing/RecordingSink.h"
 #include "TestSupport.h"
 
 #include <QRegularExpression>

@@ -2,12 +2,12 @@
 // period or as the register's filter shows them), the page frame, the two
 // layouts and their positions, and the PDF they give.
 
-#include "Account.h"
-#include "FilterCriteria.h"
-#include "PdfOutput.h"
-#include "PreviewPages.h"
-#include "RecordingSink.h"
-#include "RegisterPrintout.h"
+#include "model/Account.h"
+#include "register/FilterCriteria.h"
+#include "printing/PdfOutput.h"
+#include "printing/PreviewPages.h"
+#include "printing/RecordingSink.h"
+#include "printing/RegisterPrintout.h"
 #include "PrintedWidths.h"
 #include "TestSupport.h"
 

@@ -5,11 +5,11 @@
 #include "AccountBuilder.h"
 #include "TestSupport.h"
 
-#include "FilterCriteria.h"
-#include "Account.h"
-#include "Dates.h"
-#include "RegisterModel.h"
-#include "RegisterWalk.h"
+#include "register/FilterCriteria.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "register/RegisterModel.h"
+#include "register/RegisterWalk.h"
 
 #include <QTest>
 

@@ -6,13 +6,13 @@
 #include "AccountBuilder.h"
 #include "TestSupport.h"
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "OperationDraft.h"
-#include "OperationEntry.h"
-#include "AtomicFile.h"
-#include "Utils.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "register/OperationDraft.h"
+#include "register/OperationEntry.h"
+#include "storage/AtomicFile.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QTemporaryDir>

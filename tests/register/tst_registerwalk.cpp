@@ -5,10 +5,10 @@
 #include "AccountBuilder.h"
 #include "TestSupport.h"
 
-#include "Account.h"
-#include "FilterCriteria.h"
-#include "RegisterModel.h"
-#include "RegisterWalk.h"
+#include "model/Account.h"
+#include "register/FilterCriteria.h"
+#include "register/RegisterModel.h"
+#include "register/RegisterWalk.h"
 
 #include <QBrush>
 #include <QRandomGenerator>

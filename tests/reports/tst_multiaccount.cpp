@@ -2,16 +2,16 @@
 // files (never written), the date order, damaged files, and the balance list
 // by group and currency.
 
-#include "Account.h"
-#include "AccountBalances.h"
-#include "AccountFile.h"
-#include "Dates.h"
-#include "MultiAccount.h"
-#include "OfxReader.h"
-#include "QifReader.h"
+#include "model/Account.h"
+#include "reports/AccountBalances.h"
+#include "storage/AccountFile.h"
+#include "model/Dates.h"
+#include "reports/MultiAccount.h"
+#include "importing/OfxReader.h"
+#include "importing/QifReader.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "TextDecoding.h"
+#include "importing/TextDecoding.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -2,8 +2,8 @@
 
 #include "TestSupport.h"
 
-#include "Dates.h"
-#include "PeriodChoice.h"
+#include "model/Dates.h"
+#include "reports/PeriodChoice.h"
 
 #include <QTest>
 

@@ -2,14 +2,14 @@
 // the top-ten folding, the period choices and the failures that end a build
 // with a message.
 
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "CategoryTree.h"
-#include "Dates.h"
-#include "OperationSource.h"
-#include "PeriodChoice.h"
-#include "Report.h"
-#include "ReportModel.h"
+#include "model/CategoryTree.h"
+#include "model/Dates.h"
+#include "reports/OperationSource.h"
+#include "reports/PeriodChoice.h"
+#include "reports/Report.h"
+#include "reports/ReportModel.h"
 #include "TestSupport.h"
 
 #include <QFont>

@@ -1,14 +1,14 @@
 #include "RecordingEditOwner.h"
-#include "Account.h"
-#include "Dates.h"
-#include "ScheduleDates.h"
-#include "Transfers.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "schedules/ScheduleDates.h"
+#include "accounts/Transfers.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "UserPrompts.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "SharedFile.h"
+#include "model/UserPrompts.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "storage/SharedFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,14 +3,14 @@
 // steps and the entry of a listed due occurrence.
 
 #include "RecordingEditOwner.h"
-#include "Account.h"
-#include "AccountSession.h"
-#include "AtomicFile.h"
-#include "ScheduleRules.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "storage/AtomicFile.h"
+#include "schedules/ScheduleRules.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "AccountFile.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
 // The open account's file on disk: a change made there by another program
 // while the account is open is never overwritten without asking.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "Dates.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "model/Dates.h"
 #include "TestSupport.h"
 
 #include <QDir>

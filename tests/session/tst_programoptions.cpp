@@ -2,13 +2,13 @@
 // settings files, their defaults, the checks of the dialog, the password's
 // storage, the data folder rules and what a change of data folder copies.
 
-#include "AccountFiles.h"
-#include "MainSettings.h"
-#include "ProgramOptions.h"
-#include "ProgramPassword.h"
-#include "Settings.h"
+#include "accounts/AccountFiles.h"
+#include "storage/MainSettings.h"
+#include "session/ProgramOptions.h"
+#include "storage/ProgramPassword.h"
+#include "storage/Settings.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QDir>
 #include <QDirIterator>

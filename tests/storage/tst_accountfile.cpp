@@ -1,14 +1,14 @@
 // The account file: exact round trips, the reading rule and its defaults,
 // and every way a bad file is refused without touching it.
 
-#include "Account.h"
-#include "AtomicFile.h"
+#include "model/Account.h"
+#include "storage/AtomicFile.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "XmlReader.h"
-#include "XmlWriter.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "storage/XmlReader.h"
+#include "storage/XmlWriter.h"
 
 #include <QtTest>
 #include <atomic>

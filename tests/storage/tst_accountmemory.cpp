@@ -4,11 +4,11 @@
 // (notes) stay apart, and an edit of one operation touches no other.
 // The size itself is measured by bench/account_bench (open_rss_ratio).
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "CategoryTree.h"
-#include "Account.h"
+#include "model/CategoryTree.h"
+#include "model/Account.h"
 #include "TestSupport.h"
-#include "AccountFile.h"
-#include "SharedFile.h"
+#include "storage/AccountFile.h"
+#include "storage/SharedFile.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>

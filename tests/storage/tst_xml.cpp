@@ -1,8 +1,8 @@
 // The XML reader and writer: the fast scanner agrees with the general reader,
 // refuses what is not well formed, and the writer's output reads back exactly.
 
-#include "XmlReader.h"
-#include "XmlWriter.h"
+#include "storage/XmlReader.h"
+#include "storage/XmlWriter.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "AccountBuilder.h"
 
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "Utils.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/Utils.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 //     b.operation("01/06/2024").payee("Mercado").debit("10,00").mark("P");
 //     QVERIFY(b.write(dir.filePath("cuenta.qzf")));
 
-#include "Account.h"
+#include "model/Account.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,7 +5,7 @@
 // (fonts-liberation): read from its files, so the measure does not depend on
 // which fonts or font configuration the machine has.
 
-#include "RecordingSink.h"
+#include "printing/RecordingSink.h"
 
 #include <QFileInfo>
 #include <QRawFont>

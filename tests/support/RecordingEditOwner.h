@@ -3,8 +3,8 @@
 // An owner of edits over a bare Account for the headless tests: it hands out
 // the edits a rule takes and records every change their closing tells.
 
-#include "Account.h"
-#include "AccountEdit.h"
+#include "model/Account.h"
+#include "model/AccountEdit.h"
 
 #include <QList>
 

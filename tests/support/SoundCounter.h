@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DialogSound.h"
+#include "ui/widgets/DialogSound.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CiRun.h"
-#include "ProgramPassword.h"
-#include "UserPrompts.h"
+#include "storage/ProgramPassword.h"
+#include "model/UserPrompts.h"
 
 #include <QByteArray>
 #include <QDate>

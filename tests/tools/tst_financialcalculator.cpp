@@ -1,4 +1,4 @@
-#include "FinancialCalculator.h"
+#include "tools/FinancialCalculator.h"
 
 #include <QtTest>
 

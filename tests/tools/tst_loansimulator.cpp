@@ -1,4 +1,4 @@
-#include "LoanSimulator.h"
+#include "tools/LoanSimulator.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 
 #include "LocalServers.h"
 #include "TestSupport.h"
-#include "VersionCheck.h"
+#include "updates/VersionCheck.h"
 
 #include <QSignalSpy>
 #include <QTcpServer>

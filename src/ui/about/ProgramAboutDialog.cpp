@@ -1,4 +1,4 @@
-#include "ProgramAboutDialog.h"
+#include "ui/about/ProgramAboutDialog.h"
 
 #include <QBoxLayout>
 #include <QDate>

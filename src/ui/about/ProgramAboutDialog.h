@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Application.h"
+#include "app/Application.h"
 
 class QLabel;
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AccountFiles.h"
-#include "AccountParameters.h"
-#include "GroupCombo.h"
-#include "OwnerBankEdits.h"
+#include "accounts/AccountFiles.h"
+#include "accounts/AccountParameters.h"
+#include "ui/accounts/GroupCombo.h"
+#include "ui/accounts/OwnerBankEdits.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "AlertsWindow.h"
+#include "ui/accounts/AlertsWindow.h"
 
-#include "HelpViewer.h"
+#include "ui/help/HelpViewer.h"
 
 #include <QAction>
 #include <QFontDatabase>

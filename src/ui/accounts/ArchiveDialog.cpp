@@ -1,14 +1,14 @@
-#include "ArchiveDialog.h"
+#include "ui/accounts/ArchiveDialog.h"
 
-#include "FieldButtons.h"
-#include "DateEdit.h"
-#include "DatePicker.h"
-#include "DialogSound.h"
-#include "FieldErrors.h"
+#include "ui/widgets/FieldButtons.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/DatePicker.h"
+#include "ui/widgets/DialogSound.h"
+#include "model/FieldErrors.h"
 #include <QTextBrowser>
-#include "HelpViewer.h"
-#include "MessageBoxes.h"
-#include "UserPrompts.h"
+#include "ui/help/HelpViewer.h"
+#include "model/MessageBoxes.h"
+#include "model/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -4,7 +4,7 @@
 // operations in an archive file or discard them), the balancing operation
 // and the archive file's name.
 
-#include "Archive.h"
+#include "accounts/Archive.h"
 
 #include <QDialog>
 

@@ -1,14 +1,14 @@
-#include "BackupDialog.h"
+#include "ui/accounts/BackupDialog.h"
 
-#include "PanelWidgets.h"
-#include "FieldButtons.h"
-#include "FieldErrors.h"
-#include "BackupSets.h"
-#include "Settings.h"
-#include "DialogSound.h"
-#include "ListBox.h"
-#include "Workspace.h"
-#include "UserPrompts.h"
+#include "ui/widgets/PanelWidgets.h"
+#include "ui/widgets/FieldButtons.h"
+#include "model/FieldErrors.h"
+#include "accounts/BackupSets.h"
+#include "storage/Settings.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/widgets/ListBox.h"
+#include "session/Workspace.h"
+#include "model/UserPrompts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -17,7 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include "HelpViewer.h"
+#include "ui/help/HelpViewer.h"
 #include <QVBoxLayout>
 
 namespace {

@@ -1,9 +1,9 @@
-#include "BankDetailsDialog.h"
+#include "ui/accounts/BankDetailsDialog.h"
 
-#include "Account.h"
-#include "DialogSound.h"
-#include "HelpViewer.h"
-#include "PrintJob.h"
+#include "model/Account.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/printing/PrintJob.h"
 
 #include <QAction>
 #include <QApplication>

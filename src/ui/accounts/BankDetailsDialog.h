@@ -3,7 +3,7 @@
 // "CCC": the bank details of the open account laid out as the printed
 // sheet, with the command that prints the sheet three times on one page.
 
-#include "BankDetailsSheet.h"
+#include "printing/BankDetailsSheet.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "CurrencyCombo.h"
+#include "ui/accounts/CurrencyCombo.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "CurrencyConvertDialog.h"
+#include "ui/accounts/CurrencyConvertDialog.h"
 
-#include "CurrencyCombo.h"
-#include "AccountParameters.h"
-#include "DialogSound.h"
-#include "FieldErrors.h"
-#include "HelpViewer.h"
-#include "UserPrompts.h"
+#include "ui/accounts/CurrencyCombo.h"
+#include "accounts/AccountParameters.h"
+#include "ui/widgets/DialogSound.h"
+#include "model/FieldErrors.h"
+#include "ui/help/HelpViewer.h"
+#include "model/UserPrompts.h"
 
 #include <QComboBox>
 #include <QGridLayout>

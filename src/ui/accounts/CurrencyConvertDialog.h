@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CurrencyConversion.h"
+#include "accounts/CurrencyConversion.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "GroupCombo.h"
+#include "ui/accounts/GroupCombo.h"
 
-#include "AccountFiles.h"
-#include "UserPrompts.h"
+#include "accounts/AccountFiles.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QFocusEvent>

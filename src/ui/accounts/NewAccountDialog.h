@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AccountFiles.h"
-#include "GroupCombo.h"
-#include "OwnerBankEdits.h"
+#include "accounts/AccountFiles.h"
+#include "ui/accounts/GroupCombo.h"
+#include "ui/accounts/OwnerBankEdits.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "OwnerBankEdits.h"
+#include "ui/accounts/OwnerBankEdits.h"
 
-#include "AlignedEdit.h"
-#include "Settings.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "storage/Settings.h"
 
 namespace {
 

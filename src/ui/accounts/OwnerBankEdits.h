@@ -3,7 +3,7 @@
 // The owner's and the bank's fields that the new-account and parameter
 // dialogs both show (each dialog lays them out on its own pages).
 
-#include "OwnerBankFields.h"
+#include "accounts/OwnerBankFields.h"
 
 class AlignedEdit;
 class QToolButton;

@@ -1,8 +1,8 @@
-#include "PagedDialogFrame.h"
+#include "ui/accounts/PagedDialogFrame.h"
 
-#include "BackupDialog.h"
-#include "ListBox.h"
-#include "PanelWidgets.h"
+#include "ui/accounts/BackupDialog.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/widgets/PanelWidgets.h"
 
 #include <QDialog>
 #include <QFrame>

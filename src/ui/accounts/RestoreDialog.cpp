@@ -1,21 +1,21 @@
-#include "RestoreDialog.h"
+#include "ui/accounts/RestoreDialog.h"
 
-#include "FieldButtons.h"
-#include "FieldErrors.h"
-#include "BackupSets.h"
-#include "DialogSound.h"
-#include "ListBox.h"
-#include "PanelWidgets.h"
-#include "BackupDialog.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "ui/widgets/FieldButtons.h"
+#include "model/FieldErrors.h"
+#include "accounts/BackupSets.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/widgets/PanelWidgets.h"
+#include "ui/accounts/BackupDialog.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include "HelpViewer.h"
+#include "ui/help/HelpViewer.h"
 #include <QVBoxLayout>
 
 RestoreDialog::RestoreDialog(const Workspace &workspace, QWidget *parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BackupDialog.h"
+#include "ui/accounts/BackupDialog.h"
 
 struct Workspace;
 

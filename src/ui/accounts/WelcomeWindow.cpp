@@ -1,7 +1,7 @@
-#include "WelcomeWindow.h"
+#include "ui/accounts/WelcomeWindow.h"
 
-#include "ChartPalette.h"
-#include "MoneyChartAxis.h"
+#include "charts/ChartPalette.h"
+#include "ui/widgets/MoneyChartAxis.h"
 
 #include <QApplication>
 #include <QBarCategoryAxis>

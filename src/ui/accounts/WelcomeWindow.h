@@ -5,7 +5,7 @@
 // balances. Built fresh each time from data gathered beforehand; it closes
 // with the user's choice, which the caller then carries out.
 
-#include "WelcomeData.h"
+#include "accounts/WelcomeData.h"
 
 #include <QColor>
 #include <QDialog>

@@ -4,8 +4,8 @@
 // amount). The caller sets the title and the fields, runs the dialog and,
 // after OK, reads fields() and check() (the checked dates and amount).
 
-#include "BudgetLineRules.h"
-#include "DatedLineDialog.h"
+#include "budget/BudgetLineRules.h"
+#include "ui/widgets/DatedLineDialog.h"
 
 class QComboBox;
 class QPushButton;

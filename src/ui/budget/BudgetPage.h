@@ -3,8 +3,8 @@
 // tab) and the budget lines with their commands (its editing tab), plus the
 // budget overrun text of the alerts and "Añadir al presupuesto" of the register.
 
-#include "BudgetPeriod.h"
-#include "CommandPage.h"
+#include "budget/BudgetPeriod.h"
+#include "ui/widgets/CommandPage.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "ChartPanel.h"
+#include "ui/charts/ChartPanel.h"
 
-#include "ChartPalette.h"
-#include "MoneyChartAxis.h"
+#include "charts/ChartPalette.h"
+#include "ui/widgets/MoneyChartAxis.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>

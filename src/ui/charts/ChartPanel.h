@@ -5,7 +5,7 @@
 // legend of the points with their values (a pie's negative slices show their
 // real value there). The legend scrolls when the points are many.
 
-#include "ChartBuilder.h"
+#include "charts/ChartBuilder.h"
 
 #include <QWidget>
 

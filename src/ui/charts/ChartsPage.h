@@ -6,9 +6,9 @@
 // bar style, the grid lines and the copy to the clipboard. Every change of a
 // choice redraws, while the page is the one shown.
 
-#include "ChartBuilder.h"
+#include "charts/ChartBuilder.h"
 
-#include "WrappedList.h"
+#include "ui/widgets/WrappedList.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "ErrorReportWindow.h"
+#include "ui/errors/ErrorReportWindow.h"
 
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>

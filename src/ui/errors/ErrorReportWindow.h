@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ErrorReport.h"
-#include "UserPrompts.h"
+#include "errors/ErrorReport.h"
+#include "model/UserPrompts.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "ErrorReporter.h"
+#include "ui/errors/ErrorReporter.h"
 
-#include "ErrorReportWindow.h"
-#include "GuardedApplication.h"
-#include "AccountFile.h"
-#include "Settings.h"
-#include "UserPrompts.h"
+#include "ui/errors/ErrorReportWindow.h"
+#include "app/GuardedApplication.h"
+#include "storage/AccountFile.h"
+#include "storage/Settings.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CrashReport.h"
-#include "UserPrompts.h"
-#include "ErrorReport.h"
-#include "ReportUpload.h"
+#include "errors/CrashReport.h"
+#include "model/UserPrompts.h"
+#include "errors/ErrorReport.h"
+#include "errors/ReportUpload.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,15 +1,15 @@
-#include "CsvExportDialog.h"
+#include "ui/exporting/CsvExportDialog.h"
 
-#include "Workspace.h"
+#include "session/Workspace.h"
 
-#include "FieldErrors.h"
-#include "DialogSound.h"
-#include "ExportDialogs.h"
-#include "ExportPeriod.h"
-#include "HelpViewer.h"
+#include "model/FieldErrors.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/exporting/ExportDialogs.h"
+#include "exporting/ExportPeriod.h"
+#include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
-#include "DateEdit.h"
-#include "UserPrompts.h"
+#include "ui/widgets/DateEdit.h"
+#include "model/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,19 +1,19 @@
-#include "ExportDialogs.h"
+#include "ui/exporting/ExportDialogs.h"
 
-#include "DialogFields.h"
-#include "FieldErrors.h"
-#include "DatePicker.h"
-#include "Dates.h"
-#include "ExportWriter.h"
-#include "FieldButtons.h"
-#include "StatementImportWizard.h"
-#include "HelpViewer.h"
+#include "ui/widgets/DialogFields.h"
+#include "model/FieldErrors.h"
+#include "ui/widgets/DatePicker.h"
+#include "model/Dates.h"
+#include "exporting/ExportWriter.h"
+#include "ui/widgets/FieldButtons.h"
+#include "ui/importing/StatementImportWizard.h"
+#include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
-#include "DateEdit.h"
-#include "PeriodChoice.h"
-#include "ProtectedFiles.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "ui/widgets/DateEdit.h"
+#include "reports/PeriodChoice.h"
+#include "accounts/ProtectedFiles.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportPeriod.h"
+#include "exporting/ExportPeriod.h"
 
 #include <QGroupBox>
 #include <QList>

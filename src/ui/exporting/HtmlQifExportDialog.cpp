@@ -1,14 +1,14 @@
-#include "HtmlQifExportDialog.h"
+#include "ui/exporting/HtmlQifExportDialog.h"
 
-#include "Workspace.h"
+#include "session/Workspace.h"
 
-#include "FieldErrors.h"
-#include "DialogSound.h"
-#include "ExportDialogs.h"
-#include "ExportPeriod.h"
-#include "HelpViewer.h"
+#include "model/FieldErrors.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/exporting/ExportDialogs.h"
+#include "exporting/ExportPeriod.h"
+#include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QDir>
 #include <QLineEdit>

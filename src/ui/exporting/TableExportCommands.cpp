@@ -1,15 +1,15 @@
-#include "TableExportCommands.h"
+#include "ui/exporting/TableExportCommands.h"
 
-#include "AccountSession.h"
-#include "CsvExportDialog.h"
-#include "Dates.h"
-#include "ExportDialogs.h"
-#include "ExportWriter.h"
-#include "RegisterExport.h"
-#include "TableExports.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
-#include "XmlExportDialog.h"
+#include "session/AccountSession.h"
+#include "ui/exporting/CsvExportDialog.h"
+#include "model/Dates.h"
+#include "ui/exporting/ExportDialogs.h"
+#include "exporting/ExportWriter.h"
+#include "exporting/RegisterExport.h"
+#include "exporting/TableExports.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
+#include "ui/exporting/XmlExportDialog.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "BudgetTable.h"
-#include "LoanSimulator.h"
-#include "Report.h"
+#include "budget/BudgetTable.h"
+#include "tools/LoanSimulator.h"
+#include "reports/Report.h"
 
 #include <QList>
 #include <QString>

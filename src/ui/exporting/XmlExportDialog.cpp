@@ -1,16 +1,16 @@
-#include "XmlExportDialog.h"
+#include "ui/exporting/XmlExportDialog.h"
 
-#include "AccountSession.h"
-#include "Workspace.h"
+#include "session/AccountSession.h"
+#include "session/Workspace.h"
 
-#include "FieldErrors.h"
-#include "Account.h"
-#include "DialogSound.h"
-#include "ExportDialogs.h"
-#include "ExportPeriod.h"
-#include "HelpViewer.h"
+#include "model/FieldErrors.h"
+#include "model/Account.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/exporting/ExportDialogs.h"
+#include "exporting/ExportPeriod.h"
+#include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportWriter.h"
+#include "exporting/ExportWriter.h"
 
 #include <QColor>
 #include <QDate>

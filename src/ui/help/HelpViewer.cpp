@@ -1,6 +1,6 @@
-#include "HelpViewer.h"
+#include "ui/help/HelpViewer.h"
 
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,14 +1,14 @@
-#include "Aeb43ImportDialog.h"
+#include "ui/importing/Aeb43ImportDialog.h"
 
-#include "Account.h"
-#include "Aeb43Import.h"
-#include "AccountSession.h"
-#include "HelpViewer.h"
+#include "model/Account.h"
+#include "importing/Aeb43Import.h"
+#include "session/AccountSession.h"
+#include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
-#include "TextDecoding.h"
-#include "ProgressScope.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "importing/TextDecoding.h"
+#include "model/ProgressScope.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QAbstractTableModel>
 #include <QComboBox>

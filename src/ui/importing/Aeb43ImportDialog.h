@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Aeb43Reader.h"
+#include "importing/Aeb43Reader.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
-#include "BankWebImportDialog.h"
+#include "ui/importing/BankWebImportDialog.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "Workspace.h"
-#include "DialogSound.h"
-#include "StatementImportWizard.h"
-#include "HelpViewer.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "session/Workspace.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/importing/StatementImportWizard.h"
+#include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
-#include "UserPrompts.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

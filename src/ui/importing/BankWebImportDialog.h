@@ -1,6 +1,6 @@
 #pragma once
 
-#include "BankWebImport.h"
+#include "importing/BankWebImport.h"
 
 #include <QDialog>
 #include <QUrl>

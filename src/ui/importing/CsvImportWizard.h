@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CsvReader.h"
-#include "ImportSettingsStore.h"
-#include "StatementImport.h"
+#include "importing/CsvReader.h"
+#include "importing/ImportSettingsStore.h"
+#include "importing/StatementImport.h"
 
 #include <QDialog>
 

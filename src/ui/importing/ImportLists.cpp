@@ -1,5 +1,5 @@
-#include "ImportLists.h"
-#include "RecordGridModel.h"
+#include "ui/importing/ImportLists.h"
+#include "model/RecordGridModel.h"
 
 #include <QColor>
 #include <QHeaderView>

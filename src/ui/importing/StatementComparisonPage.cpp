@@ -1,8 +1,8 @@
-#include "StatementComparisonPage.h"
+#include "ui/importing/StatementComparisonPage.h"
 
-#include "Account.h"
-#include "ImportLists.h"
-#include "StatementListMenu.h"
+#include "model/Account.h"
+#include "ui/importing/ImportLists.h"
+#include "ui/importing/StatementListMenu.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "StatementFinalPage.h"
+#include "ui/importing/StatementFinalPage.h"
 
-#include "FieldErrors.h"
-#include "ImportLists.h"
-#include "RegisterModel.h"
-#include "RegisterNavigator.h"
-#include "RepeatButton.h"
-#include "StatementListMenu.h"
-#include "UserPrompts.h"
+#include "model/FieldErrors.h"
+#include "ui/importing/ImportLists.h"
+#include "register/RegisterModel.h"
+#include "ui/register/RegisterNavigator.h"
+#include "ui/widgets/RepeatButton.h"
+#include "ui/importing/StatementListMenu.h"
+#include "model/UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatementComparisonPage.h"
+#include "ui/importing/StatementComparisonPage.h"
 
 class AccountEdit;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImportSettingsStore.h"
-#include "QifOfxImport.h"
+#include "importing/ImportSettingsStore.h"
+#include "importing/QifOfxImport.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "StatementListMenu.h"
+#include "ui/importing/StatementListMenu.h"
 
 StatementListMenu::StatementListMenu(WizardPage page, const QString &objectName, QWidget *parent)
     : QMenu(parent), m_page(page)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "StatementImport.h"
+#include "importing/StatementImport.h"
 
 #include <QMenu>
 

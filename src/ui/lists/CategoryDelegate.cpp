@@ -1,6 +1,6 @@
-#include "CategoryDelegate.h"
+#include "ui/lists/CategoryDelegate.h"
 
-#include "ListPageWidgets.h"
+#include "ui/lists/ListPageWidgets.h"
 
 #include <QPainter>
 #include <QPainterPath>

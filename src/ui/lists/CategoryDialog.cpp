@@ -1,12 +1,12 @@
-#include "CategoryDialog.h"
+#include "ui/lists/CategoryDialog.h"
 
-#include "FieldErrors.h"
-#include "DialogSound.h"
-#include "ListDialogs.h"
-#include "AlignedEdit.h"
-#include "CategoryRules.h"
-#include "Application.h"
-#include "UserPrompts.h"
+#include "model/FieldErrors.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/lists/ListDialogs.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "lists/CategoryRules.h"
+#include "app/Application.h"
+#include "model/UserPrompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,19 +2,19 @@
 // subcategories, the tree's drag and drop, and showing the register filtered
 // on one category.
 
-#include "CategoryPage.h"
+#include "ui/lists/CategoryPage.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "AlignedEdit.h"
-#include "CategoryDialog.h"
-#include "CategoryTree.h"
-#include "CategoryTreeView.h"
-#include "ListPageWidgets.h"
-#include "ListPrintouts.h"
-#include "PrintJob.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "ui/lists/CategoryDialog.h"
+#include "model/CategoryTree.h"
+#include "ui/lists/CategoryTreeView.h"
+#include "ui/lists/ListPageWidgets.h"
+#include "printing/ListPrintouts.h"
+#include "ui/printing/PrintJob.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

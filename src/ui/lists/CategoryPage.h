@@ -2,8 +2,8 @@
 // The categories page: its widgets, the commands on the category tree, and
 // the requests it makes of the main window.
 
-#include "CategoryRules.h"
-#include "ListPage.h"
+#include "lists/CategoryRules.h"
+#include "ui/lists/ListPage.h"
 
 class QLabel;
 class QPoint;

@@ -1,8 +1,8 @@
 // The category tree view: the drag and drop of its nodes.
 
-#include "CategoryTreeView.h"
+#include "ui/lists/CategoryTreeView.h"
 
-#include "CategoryDelegate.h"
+#include "ui/lists/CategoryDelegate.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -2,7 +2,7 @@
 // `TreeCat`: the category tree view of the categories page. A node is dragged
 // with the left button; the page decides whether a drop is taken and what it does.
 
-#include "CategoryRules.h"
+#include "lists/CategoryRules.h"
 
 #include <QPersistentModelIndex>
 #include <QPoint>

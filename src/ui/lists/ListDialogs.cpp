@@ -1,4 +1,4 @@
-#include "ListDialogs.h"
+#include "ui/lists/ListDialogs.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "ListGridDelegate.h"
+#include "ui/lists/ListGridDelegate.h"
 
-#include "ListPageWidgets.h"
-#include "RegisterModel.h"
+#include "ui/lists/ListPageWidgets.h"
+#include "register/RegisterModel.h"
 
 void ListGridDelegate::initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const
 {

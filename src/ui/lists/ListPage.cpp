@@ -1,15 +1,15 @@
 // What the payees, categories and types pages share: their commands, the
 // register filtered on one record, and the pieces of their panels and grids.
 
-#include "ListPage.h"
+#include "ui/lists/ListPage.h"
 
-#include "AccountSession.h"
-#include "ListGridDelegate.h"
-#include "ListPageWidgets.h"
-#include "MainSettings.h"
-#include "PagePrinter.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "session/AccountSession.h"
+#include "ui/lists/ListGridDelegate.h"
+#include "ui/lists/ListPageWidgets.h"
+#include "storage/MainSettings.h"
+#include "ui/printing/PagePrinter.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QHBoxLayout>

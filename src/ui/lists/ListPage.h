@@ -3,7 +3,7 @@
 // "Ver las operaciones" commands, the session and window they work on, their
 // pop-up menu, operations and print commands, and the colours of their view.
 
-#include "RecordGridModel.h"
+#include "model/RecordGridModel.h"
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 // The pictures, buttons and panels of the list pages.
 
-#include "ListPageWidgets.h"
+#include "ui/lists/ListPageWidgets.h"
 
-#include "PanelWidgets.h"
+#include "ui/widgets/PanelWidgets.h"
 
 #include <QAbstractItemView>
 #include <QAction>

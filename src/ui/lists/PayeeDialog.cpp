@@ -1,16 +1,16 @@
-#include "PayeeDialog.h"
+#include "ui/lists/PayeeDialog.h"
 
-#include "FieldErrors.h"
-#include "CategoryTree.h"
-#include "EntryRules.h"
-#include "Account.h"
-#include "DialogSound.h"
-#include "ListDialogs.h"
-#include "AlignedEdit.h"
-#include "CategoryRules.h"
-#include "CalculatorPopup.h"
-#include "Application.h"
-#include "UserPrompts.h"
+#include "model/FieldErrors.h"
+#include "model/CategoryTree.h"
+#include "model/EntryRules.h"
+#include "model/Account.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/lists/ListDialogs.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "lists/CategoryRules.h"
+#include "ui/widgets/CalculatorPopup.h"
+#include "app/Application.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QCheckBox>

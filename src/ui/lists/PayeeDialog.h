@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PayeeRules.h"
+#include "lists/PayeeRules.h"
 
 #include <QDialog>
 

@@ -1,10 +1,10 @@
-#include "PayeeSearchDialog.h"
+#include "ui/lists/PayeeSearchDialog.h"
 
-#include "DialogSound.h"
-#include "RegisterModel.h"
-#include "PayeesModel.h"
-#include "UserPrompts.h"
-#include "Application.h"
+#include "ui/widgets/DialogSound.h"
+#include "register/RegisterModel.h"
+#include "lists/PayeesModel.h"
+#include "model/UserPrompts.h"
+#include "app/Application.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,18 +1,18 @@
 // The payees page: adding, changing, deleting and finding payees, and
 // showing the register filtered on one payee.
 
-#include "PayeesPage.h"
+#include "ui/lists/PayeesPage.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "ListPageWidgets.h"
-#include "PayeeDialog.h"
-#include "PayeeSearchDialog.h"
-#include "ListPrintouts.h"
-#include "PrintJob.h"
-#include "PayeesModel.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/lists/ListPageWidgets.h"
+#include "ui/lists/PayeeDialog.h"
+#include "ui/lists/PayeeSearchDialog.h"
+#include "printing/ListPrintouts.h"
+#include "ui/printing/PrintJob.h"
+#include "lists/PayeesModel.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

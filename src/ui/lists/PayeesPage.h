@@ -2,7 +2,7 @@
 // The payees page: its widgets, the commands on the payees, and the requests
 // it makes of the main window.
 
-#include "ListPage.h"
+#include "ui/lists/ListPage.h"
 
 class QLabel;
 class PayeesModel;

@@ -1,12 +1,12 @@
-#include "PaymentTypeDialog.h"
+#include "ui/lists/PaymentTypeDialog.h"
 
-#include "FieldErrors.h"
-#include "Dates.h"
-#include "DialogSound.h"
-#include "ListDialogs.h"
-#include "AlignedEdit.h"
-#include "Application.h"
-#include "UserPrompts.h"
+#include "model/FieldErrors.h"
+#include "model/Dates.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/lists/ListDialogs.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "app/Application.h"
+#include "model/UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaymentTypeRules.h"
+#include "lists/PaymentTypeRules.h"
 
 #include <QDialog>
 

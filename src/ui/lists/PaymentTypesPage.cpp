@@ -1,17 +1,17 @@
 // The types of payment page: adding, changing and deleting types, and
 // showing the register filtered on one type.
 
-#include "PaymentTypesPage.h"
+#include "ui/lists/PaymentTypesPage.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "ListPageWidgets.h"
-#include "PaymentTypeDialog.h"
-#include "ListPrintouts.h"
-#include "PrintJob.h"
-#include "PaymentTypesModel.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/lists/ListPageWidgets.h"
+#include "ui/lists/PaymentTypeDialog.h"
+#include "printing/ListPrintouts.h"
+#include "ui/printing/PrintJob.h"
+#include "lists/PaymentTypesModel.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QItemSelectionModel>

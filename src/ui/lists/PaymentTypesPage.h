@@ -2,7 +2,7 @@
 // The types of payment page: its widgets, the commands on the types, and the
 // requests it makes of the main window.
 
-#include "ListPage.h"
+#include "ui/lists/ListPage.h"
 
 class QLabel;
 class PaymentTypesModel;

@@ -1,19 +1,19 @@
 // The account's own commands: "Parámetros" and "Alertas", the conversion of
 // the account into another currency and the cheque numbers of the tools menu.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountParameters.h"
-#include "AccountParametersDialog.h"
-#include "AccountSession.h"
-#include "CurrencyConversion.h"
-#include "CurrencyConvertDialog.h"
-#include "Dates.h"
-#include "RegisterModel.h"
-#include "SchedulesPage.h"
-#include "UserPrompts.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "accounts/AccountParameters.h"
+#include "ui/accounts/AccountParametersDialog.h"
+#include "session/AccountSession.h"
+#include "accounts/CurrencyConversion.h"
+#include "ui/accounts/CurrencyConvertDialog.h"
+#include "model/Dates.h"
+#include "register/RegisterModel.h"
+#include "ui/schedules/SchedulesPage.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,11 +1,11 @@
 // "Imprimir CCC": the bank details of the open account, shown and printed as
 // a sheet to hand out.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "BankDetailsDialog.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/accounts/BankDetailsDialog.h"
 
 #include <QAction>
 

@@ -4,20 +4,20 @@
 // register's order), or those of the chosen period, into one file written
 // whole. The register's filter does not apply to the exports.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "Dates.h"
-#include "CsvExportDialog.h"
-#include "ExportDialogs.h"
-#include "ExportWriter.h"
-#include "HtmlQifExportDialog.h"
-#include "RegisterExport.h"
-#include "RegisterPage.h"
-#include "XmlExportDialog.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "model/Dates.h"
+#include "ui/exporting/CsvExportDialog.h"
+#include "ui/exporting/ExportDialogs.h"
+#include "exporting/ExportWriter.h"
+#include "ui/exporting/HtmlQifExportDialog.h"
+#include "exporting/RegisterExport.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/exporting/XmlExportDialog.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QCheckBox>

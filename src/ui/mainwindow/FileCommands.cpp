@@ -1,24 +1,24 @@
 // The "&Archivo" commands and the account combo: the main window's actions,
 // handed to its AccountCommands, and what those commands ask of the window.
 
-#include "MainWindow.h"
-#include "AccountSession.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "session/AccountSession.h"
 
-#include "AccountFiles.h"
-#include "AccountList.h"
-#include "BackupSets.h"
-#include "SingleInstance.h"
-#include "Settings.h"
-#include "Account.h"
-#include "ListBox.h"
-#include "NewAccountDialog.h"
-#include "RegisterPage.h"
-#include "RestoreDialog.h"
-#include "BackupDialog.h"
-#include "UserPrompts.h"
-#include "Utils.h"
-#include "AccountFile.h"
-#include "SharedFile.h"
+#include "accounts/AccountFiles.h"
+#include "accounts/AccountList.h"
+#include "accounts/BackupSets.h"
+#include "app/SingleInstance.h"
+#include "storage/Settings.h"
+#include "model/Account.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/accounts/NewAccountDialog.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/accounts/RestoreDialog.h"
+#include "ui/accounts/BackupDialog.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
+#include "storage/SharedFile.h"
 
 #include <QAction>
 #include <QComboBox>

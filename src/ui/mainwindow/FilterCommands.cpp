@@ -2,15 +2,15 @@
 // "Reemplazar" of the Edit menu, "Filtrar la cuenta" and "Desactivar el
 // filtro" of the register's menus and of the account page's left panel.
 
-#include "MainWindow.h"
-#include "RegisterPage.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/register/RegisterPage.h"
 
-#include "FilterCriteria.h"
-#include "FilterWindow.h"
-#include "SearchWindow.h"
-#include "ToolWindows.h"
-#include "ReplaceWindow.h"
-#include "AccountSession.h"
+#include "register/FilterCriteria.h"
+#include "ui/register/FilterWindow.h"
+#include "ui/register/SearchWindow.h"
+#include "ui/widgets/ToolWindows.h"
+#include "ui/register/ReplaceWindow.h"
+#include "session/AccountSession.h"
 
 #include <QAction>
 #include <QToolButton>

@@ -1,17 +1,17 @@
 // The main window's import commands: the QIF and OFX entry points, the bank
 // web import, and the refresh of the main window after an import.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "StatementImportWizard.h"
-#include "BankWebImportDialog.h"
-#include "Aeb43ImportDialog.h"
-#include "CsvImportWizard.h"
-#include "RegisterModel.h"
-#include "StatementImport.h"
-#include "RegisterPage.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/importing/StatementImportWizard.h"
+#include "ui/importing/BankWebImportDialog.h"
+#include "ui/importing/Aeb43ImportDialog.h"
+#include "ui/importing/CsvImportWizard.h"
+#include "register/RegisterModel.h"
+#include "importing/StatementImport.h"
+#include "ui/register/RegisterPage.h"
 
 #include <QAction>
 

@@ -1,18 +1,18 @@
 // What reaches outside the program: the error reports, the version check,
 // the about window and the training page's browser.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "Application.h"
-#include "CheckVersionWindow.h"
-#include "CrashReport.h"
-#include "MissingAddress.h"
-#include "UserPrompts.h"
-#include "ErrorReporter.h"
-#include "ProgramAboutDialog.h"
-#include "Settings.h"
-#include "TrainingBrowser.h"
-#include "VersionCheck.h"
+#include "app/Application.h"
+#include "ui/updates/CheckVersionWindow.h"
+#include "errors/CrashReport.h"
+#include "updates/MissingAddress.h"
+#include "model/UserPrompts.h"
+#include "ui/errors/ErrorReporter.h"
+#include "ui/about/ProgramAboutDialog.h"
+#include "storage/Settings.h"
+#include "ui/training/TrainingBrowser.h"
+#include "updates/VersionCheck.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "AccountCommands.h"
-#include "AccountSession.h"
-#include "DialogSound.h"
-#include "OperationEditor.h"
-#include "PrintJob.h"
-#include "RegisterPrintCommand.h"
-#include "SharedFile.h"
-#include "ToolWindows.h"
-#include "Workspace.h"
+#include "ui/accounts/AccountCommands.h"
+#include "session/AccountSession.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/register/OperationEditor.h"
+#include "ui/printing/PrintJob.h"
+#include "ui/printing/RegisterPrintCommand.h"
+#include "storage/SharedFile.h"
+#include "ui/widgets/ToolWindows.h"
+#include "session/Workspace.h"
 
 #include <QColor>
 #include <QMainWindow>

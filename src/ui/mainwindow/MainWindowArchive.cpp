@@ -1,17 +1,17 @@
 // The account menu's archive commands: a period of operations moved into an
 // archive file (or discarded), and the operations of an archive put back.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "Archive.h"
-#include "ArchiveDialog.h"
-#include "MessageBoxes.h"
-#include "RegisterModel.h"
-#include "RegisterPage.h"
-#include "StatementImport.h"
-#include "UserPrompts.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "accounts/Archive.h"
+#include "ui/accounts/ArchiveDialog.h"
+#include "model/MessageBoxes.h"
+#include "register/RegisterModel.h"
+#include "ui/register/RegisterPage.h"
+#include "importing/StatementImport.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,11 +2,11 @@
 // window (showing itself, the register filtered on a line) and the commands
 // of the window it connects.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "BudgetPage.h"
-#include "DateEdit.h"
-#include "FilterWindow.h"
+#include "ui/budget/BudgetPage.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/register/FilterWindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,14 +1,14 @@
 // The charts and reports pages of the main window.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "ChartPanel.h"
-#include "BudgetPage.h"
-#include "ChartsPage.h"
-#include "RegisterPage.h"
-#include "MultiAccountWindows.h"
-#include "ReportsPage.h"
-#include "Workspace.h"
+#include "ui/charts/ChartPanel.h"
+#include "ui/budget/BudgetPage.h"
+#include "ui/charts/ChartsPage.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/reports/MultiAccountWindows.h"
+#include "ui/reports/ReportsPage.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QLabel>

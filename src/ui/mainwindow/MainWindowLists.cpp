@@ -1,11 +1,11 @@
 // The main window's side of the payees, categories and types pages: what
 // the pages ask of the window, and the window's commands they follow.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "CategoryPage.h"
-#include "PayeesPage.h"
-#include "PaymentTypesPage.h"
+#include "ui/lists/CategoryPage.h"
+#include "ui/lists/PayeesPage.h"
+#include "ui/lists/PaymentTypesPage.h"
 
 #include <QAction>
 

@@ -1,20 +1,20 @@
 // The main window's commands: the menus, the bars and their enabled states.
 
-#include "MainWindow.h"
-#include "RegisterPage.h"
-#include "MissingAddress.h"
-#include "AccountSession.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/register/RegisterPage.h"
+#include "updates/MissingAddress.h"
+#include "session/AccountSession.h"
 
-#include "AccountList.h"
-#include "DatePicker.h"
-#include "SingleInstance.h"
-#include "Settings.h"
-#include "Account.h"
-#include "RegisterModel.h"
-#include "HelpViewer.h"
-#include "Application.h"
-#include "AccountFile.h"
-#include "UserPrompts.h"
+#include "accounts/AccountList.h"
+#include "ui/widgets/DatePicker.h"
+#include "app/SingleInstance.h"
+#include "storage/Settings.h"
+#include "model/Account.h"
+#include "register/RegisterModel.h"
+#include "ui/help/HelpViewer.h"
+#include "app/Application.h"
+#include "storage/AccountFile.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QActionGroup>

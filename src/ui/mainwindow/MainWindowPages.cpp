@@ -1,28 +1,28 @@
 // The list pages of the main window: schedules, budget, payees, categories,
 // types and notes, each showing its list from the open account or the shared file.
 
-#include "MainWindow.h"
-#include "RegisterPage.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/register/RegisterPage.h"
 
-#include "CategoryTree.h"
-#include "Account.h"
-#include "ScheduleDates.h"
-#include "RegisterModel.h"
-#include "ScheduleModel.h"
-#include "BudgetLinesModel.h"
-#include "BudgetPage.h"
-#include "DeskCalculatorWindow.h"
-#include "FinancialCalculatorDialog.h"
-#include "LoanSimulatorPage.h"
-#include "PayeesModel.h"
-#include "PaymentTypesModel.h"
-#include "NotesModel.h"
-#include "NotesPage.h"
+#include "model/CategoryTree.h"
+#include "model/Account.h"
+#include "schedules/ScheduleDates.h"
+#include "register/RegisterModel.h"
+#include "schedules/ScheduleModel.h"
+#include "budget/BudgetLinesModel.h"
+#include "ui/budget/BudgetPage.h"
+#include "ui/tools/DeskCalculatorWindow.h"
+#include "ui/tools/FinancialCalculatorDialog.h"
+#include "ui/tools/LoanSimulatorPage.h"
+#include "lists/PayeesModel.h"
+#include "lists/PaymentTypesModel.h"
+#include "notes/NotesModel.h"
+#include "ui/notes/NotesPage.h"
 #include <QTextEdit>
-#include "CategoryPage.h"
-#include "PayeesPage.h"
-#include "PaymentTypesPage.h"
-#include "SchedulesPage.h"
+#include "ui/lists/CategoryPage.h"
+#include "ui/lists/PayeesPage.h"
+#include "ui/lists/PaymentTypesPage.h"
+#include "ui/schedules/SchedulesPage.h"
 
 #include <QFile>
 #include <QFileInfo>

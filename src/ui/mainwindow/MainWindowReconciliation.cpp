@@ -1,15 +1,15 @@
 // The main window's reconciliation commands: "Conciliar" of the register
 // and the one reconciliation window they show.
 
-#include "MainWindow.h"
-#include "RegisterPage.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/register/RegisterPage.h"
 
-#include "AccountSession.h"
-#include "DateEdit.h"
-#include "Dates.h"
-#include "EntryRules.h"
-#include "ReconciliationWindow.h"
-#include "HelpViewer.h"
+#include "session/AccountSession.h"
+#include "ui/widgets/DateEdit.h"
+#include "model/Dates.h"
+#include "model/EntryRules.h"
+#include "ui/reconciliation/ReconciliationWindow.h"
+#include "ui/help/HelpViewer.h"
 
 #include <QAction>
 #include <QLabel>

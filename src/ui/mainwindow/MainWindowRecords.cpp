@@ -1,21 +1,21 @@
 // The register commands on the operation of the current row: add, modify,
 // delete, duplicate, point, unpoint and details.
 
-#include "MainWindow.h"
-#include "PaymentTypesPage.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/lists/PaymentTypesPage.h"
 
-#include "CategoryTree.h"
-#include "Account.h"
-#include "AccountSession.h"
-#include "OperationEditor.h"
-#include "OperationEntry.h"
-#include "RegisterModel.h"
-#include "OperationDetailsDialog.h"
-#include "Transfers.h"
-#include "EntryCombos.h"
-#include "RegisterPage.h"
-#include "UserPrompts.h"
-#include "AccountFile.h"
+#include "model/CategoryTree.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/register/OperationEditor.h"
+#include "register/OperationEntry.h"
+#include "register/RegisterModel.h"
+#include "ui/register/OperationDetailsDialog.h"
+#include "accounts/Transfers.h"
+#include "ui/widgets/EntryCombos.h"
+#include "ui/register/RegisterPage.h"
+#include "model/UserPrompts.h"
+#include "storage/AccountFile.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 // with the session and wires it to the status bar, the menus and the
 // reconciliation window.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "AccountSession.h"
-#include "ReconciliationWindow.h"
-#include "RegisterModel.h"
-#include "RegisterPage.h"
+#include "session/AccountSession.h"
+#include "ui/reconciliation/ReconciliationWindow.h"
+#include "register/RegisterModel.h"
+#include "ui/register/RegisterPage.h"
 
 #include <QAction>
 #include <QLabel>

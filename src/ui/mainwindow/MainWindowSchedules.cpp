@@ -1,9 +1,9 @@
 // The main window's side of the schedules page: what the page asks of the
 // window, and the commands of the window the page connects.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "SchedulesPage.h"
+#include "ui/schedules/SchedulesPage.h"
 
 void MainWindow::buildScheduleCommands()
 {

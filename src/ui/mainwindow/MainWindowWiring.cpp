@@ -1,19 +1,19 @@
 // Where the features of the main window call each other: the hooks each one
 // leaves for the others, set once when the window is created.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "OperationEditor.h"
-#include "FilterWindow.h"
-#include "CategoryPage.h"
-#include "PayeesPage.h"
-#include "PaymentTypesPage.h"
-#include "PayeeDialog.h"
-#include "ReconciliationWindow.h"
-#include "SplitEditor.h"
+#include "ui/register/OperationEditor.h"
+#include "ui/register/FilterWindow.h"
+#include "ui/lists/CategoryPage.h"
+#include "ui/lists/PayeesPage.h"
+#include "ui/lists/PaymentTypesPage.h"
+#include "ui/lists/PayeeDialog.h"
+#include "ui/reconciliation/ReconciliationWindow.h"
+#include "ui/register/SplitEditor.h"
 
-#include "EntryRules.h"
-#include "DateEdit.h"
+#include "model/EntryRules.h"
+#include "ui/widgets/DateEdit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,15 +2,15 @@
 // applied to the running program (colours, grid lines, line height, date
 // format, sounds, folders, the AEB 43 concepts).
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "AccountSession.h"
-#include "NotesPage.h"
-#include "OptionsDialog.h"
-#include "ProgramOptions.h"
-#include "Settings.h"
-#include "SharedFile.h"
-#include "UserPrompts.h"
+#include "session/AccountSession.h"
+#include "ui/notes/NotesPage.h"
+#include "ui/options/OptionsDialog.h"
+#include "session/ProgramOptions.h"
+#include "storage/Settings.h"
+#include "storage/SharedFile.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QDir>

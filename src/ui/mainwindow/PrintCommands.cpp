@@ -1,11 +1,11 @@
 // The print command of the main window: the page shown prints itself.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "ChartsPage.h"
-#include "LoanSimulatorPage.h"
-#include "PrintablePage.h"
-#include "ReportsPage.h"
+#include "ui/charts/ChartsPage.h"
+#include "ui/tools/LoanSimulatorPage.h"
+#include "ui/printing/PrintablePage.h"
+#include "ui/reports/ReportsPage.h"
 
 #include <QAction>
 

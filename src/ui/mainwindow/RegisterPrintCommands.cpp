@@ -2,13 +2,13 @@
 // account page, the register's pop-up entry, the reports page's "Imprimir la
 // cuenta", and the printer set-up.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "PrintJob.h"
-#include "PrintOptionsDialog.h"
-#include "RegisterPrintCommand.h"
-#include "RegisterPage.h"
-#include "ReportsPage.h"
+#include "ui/printing/PrintJob.h"
+#include "ui/printing/PrintOptionsDialog.h"
+#include "ui/printing/RegisterPrintCommand.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/reports/ReportsPage.h"
 
 #include <QAction>
 #include <QCheckBox>

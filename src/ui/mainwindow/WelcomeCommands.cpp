@@ -1,19 +1,19 @@
 // "Pantalla de bienvenida" and "Imprimir gráfico": the welcome page over the
 // main window, and what its choices do once it is closed.
 
-#include "MainWindow.h"
+#include "ui/mainwindow/MainWindow.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "ChartPrintout.h"
-#include "Dates.h"
-#include "HelpViewer.h"
-#include "NotesPage.h"
-#include "RecordGridModel.h"
-#include "RegisterPage.h"
-#include "UserPrompts.h"
-#include "WelcomeData.h"
-#include "WelcomeWindow.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/printing/ChartPrintout.h"
+#include "model/Dates.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/notes/NotesPage.h"
+#include "model/RecordGridModel.h"
+#include "ui/register/RegisterPage.h"
+#include "model/UserPrompts.h"
+#include "accounts/WelcomeData.h"
+#include "ui/accounts/WelcomeWindow.h"
 
 #include <QAction>
 #include <QChartView>

@@ -1,10 +1,10 @@
-#include "NoteDialog.h"
+#include "ui/notes/NoteDialog.h"
 
-#include "DateEdit.h"
-#include "DatePicker.h"
-#include "DialogSound.h"
-#include "FieldErrors.h"
-#include "UserPrompts.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/DatePicker.h"
+#include "ui/widgets/DialogSound.h"
+#include "model/FieldErrors.h"
+#include "model/UserPrompts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
-#include "NoteEditor.h"
+#include "ui/notes/NoteEditor.h"
 
-#include "NoteDocument.h"
-#include "RegularFile.h"
+#include "notes/NoteDocument.h"
+#include "storage/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>

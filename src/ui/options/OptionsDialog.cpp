@@ -1,14 +1,14 @@
-#include "OptionsDialog.h"
+#include "ui/options/OptionsDialog.h"
 
-#include "PanelWidgets.h"
+#include "ui/widgets/PanelWidgets.h"
 
-#include "BackupDialog.h"
-#include "DialogSound.h"
-#include "FieldErrors.h"
-#include "ListBox.h"
-#include "SpinEdit.h"
-#include "UserPrompts.h"
-#include "HelpViewer.h"
+#include "ui/accounts/BackupDialog.h"
+#include "ui/widgets/DialogSound.h"
+#include "model/FieldErrors.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/widgets/SpinEdit.h"
+#include "model/UserPrompts.h"
+#include "ui/help/HelpViewer.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgramOptions.h"
-#include "UserPrompts.h"
+#include "session/ProgramOptions.h"
+#include "model/UserPrompts.h"
 
 #include <QDialog>
 #include <QFrame>

@@ -1,6 +1,6 @@
-#include "ChartPrintout.h"
+#include "ui/printing/ChartPrintout.h"
 
-#include "PrintJob.h"
+#include "ui/printing/PrintJob.h"
 
 #include <QChartView>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 // A chart on one landscape page, drawn by the chart view itself.
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 // itself among the page widget's children (it builds the content) can still
 // answer the print command.
 
-#include "PrintablePage.h"
+#include "ui/printing/PrintablePage.h"
 
 #include <QObject>
 #include <functional>

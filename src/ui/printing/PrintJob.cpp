@@ -1,10 +1,10 @@
-#include "PrintJob.h"
+#include "ui/printing/PrintJob.h"
 
-#include "PainterSink.h"
-#include "PdfOutput.h"
-#include "ProtectedFiles.h"
-#include "UserPrompts.h"
-#include "WindowOwner.h"
+#include "printing/PainterSink.h"
+#include "printing/PdfOutput.h"
+#include "accounts/ProtectedFiles.h"
+#include "model/UserPrompts.h"
+#include "ui/widgets/WindowOwner.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 // no printer is installed, a PDF file chosen by the user. Tests replace the
 // whole step with their own runner (a PDF in a temporary folder, a record).
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <functional>
 

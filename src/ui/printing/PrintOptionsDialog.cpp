@@ -1,15 +1,15 @@
-#include "PrintOptionsDialog.h"
+#include "ui/printing/PrintOptionsDialog.h"
 
-#include "DialogFields.h"
-#include "DateEdit.h"
-#include "DatePicker.h"
-#include "Dates.h"
-#include "DialogSound.h"
-#include "FieldButtons.h"
-#include "HelpViewer.h"
+#include "ui/widgets/DialogFields.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/DatePicker.h"
+#include "model/Dates.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/widgets/FieldButtons.h"
+#include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
-#include "PeriodChoice.h"
-#include "UserPrompts.h"
+#include "reports/PeriodChoice.h"
+#include "model/UserPrompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

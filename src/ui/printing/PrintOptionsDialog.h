@@ -6,7 +6,7 @@
 // request(); "Vista previa" hands the same request to `onPreview` while the
 // dialog stays open.
 
-#include "RegisterPrintout.h"
+#include "printing/RegisterPrintout.h"
 
 #include <QDialog>
 #include <functional>

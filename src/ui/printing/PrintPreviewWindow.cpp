@@ -1,9 +1,9 @@
-#include "PrintPreviewWindow.h"
+#include "ui/printing/PrintPreviewWindow.h"
 
-#include "PreviewPages.h"
-#include "PrintJob.h"
-#include "Settings.h"
-#include "UserPrompts.h"
+#include "printing/PreviewPages.h"
+#include "ui/printing/PrintJob.h"
+#include "storage/Settings.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QComboBox>

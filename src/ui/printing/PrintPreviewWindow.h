@@ -6,7 +6,7 @@
 // is seen is what is printed. The zoom is kept in the machine-wide setting
 // "PreviewZoom" (the index of the zoom entry).
 
-#include "PageSink.h"
+#include "printing/PageSink.h"
 
 #include <QDialog>
 #include <QImage>

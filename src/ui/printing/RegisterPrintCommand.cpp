@@ -1,12 +1,12 @@
-#include "RegisterPrintCommand.h"
+#include "ui/printing/RegisterPrintCommand.h"
 
-#include "AccountSession.h"
-#include "Account.h"
-#include "PrintJob.h"
-#include "PrintOptionsDialog.h"
-#include "PrintPreviewWindow.h"
-#include "RegisterPrintout.h"
-#include "UserPrompts.h"
+#include "session/AccountSession.h"
+#include "model/Account.h"
+#include "ui/printing/PrintJob.h"
+#include "ui/printing/PrintOptionsDialog.h"
+#include "ui/printing/PrintPreviewWindow.h"
+#include "printing/RegisterPrintout.h"
+#include "model/UserPrompts.h"
 
 namespace {
 printing::RegisterPrintout buildPrintout(AccountSession &session, const printing::RegisterPrintRequest &request,

@@ -7,8 +7,8 @@
 #include <QObject>
 #include <functional>
 
-#include "Account.h"
-#include "PrintablePage.h"
+#include "model/Account.h"
+#include "ui/printing/PrintablePage.h"
 
 class AccountSession;
 class PrintOptionsDialog;

@@ -2,9 +2,9 @@
 
 // The reconciliation window of the register ("Conciliar la cuenta").
 
-#include "AlignedEdit.h"
-#include "Reconciliation.h"
-#include "ToolWindows.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "reconciliation/Reconciliation.h"
+#include "ui/widgets/ToolWindows.h"
 
 class QLabel;
 class QListWidget;

@@ -2,8 +2,8 @@
 
 // The filter window of the register ("Filtrar los registros").
 
-#include "FilterCriteria.h"
-#include "ToolWindows.h"
+#include "register/FilterCriteria.h"
+#include "ui/widgets/ToolWindows.h"
 
 class QCheckBox;
 class QComboBox;

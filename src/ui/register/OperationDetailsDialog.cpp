@@ -1,12 +1,12 @@
-#include "OperationDetailsDialog.h"
+#include "ui/register/OperationDetailsDialog.h"
 
-#include "DatePicker.h"
-#include "Account.h"
-#include "AccountSession.h"
-#include "DialogSound.h"
-#include "FieldButtons.h"
-#include "HelpViewer.h"
-#include "PrintJob.h"
+#include "ui/widgets/DatePicker.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/widgets/FieldButtons.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/printing/PrintJob.h"
 #include <QTextBrowser>
 
 #include <QFrame>

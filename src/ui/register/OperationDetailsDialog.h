@@ -2,8 +2,8 @@
 
 // The window that shows every detail of one operation of the register.
 
-#include "DateEdit.h"
-#include "DialogPrintouts.h"
+#include "ui/widgets/DateEdit.h"
+#include "printing/DialogPrintouts.h"
 
 #include <QDialog>
 

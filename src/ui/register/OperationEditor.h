@@ -2,11 +2,11 @@
 
 // The window in which the user adds or modifies one operation of the open account.
 
-#include "Account.h"
-#include "OperationDraft.h"
-#include "OperationEntry.h"
-#include "DateEdit.h"
-#include "AlignedEdit.h"
+#include "model/Account.h"
+#include "register/OperationDraft.h"
+#include "register/OperationEntry.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/AlignedEdit.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,6 +1,6 @@
-#include "RegisterDelegate.h"
+#include "ui/register/RegisterDelegate.h"
 
-#include "RegisterModel.h"
+#include "register/RegisterModel.h"
 
 #include <QApplication>
 #include <QPainter>

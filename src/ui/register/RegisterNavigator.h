@@ -6,7 +6,7 @@
 // refresh it and move the selection. RegisterPage implements it; the main
 // window hands it to those windows.
 
-#include "Dates.h"
+#include "model/Dates.h"
 
 #include <QString>
 

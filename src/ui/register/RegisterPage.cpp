@@ -1,15 +1,15 @@
 // The account page: the register, its balance panel and the left-hand panel
 // of balances, filter state and quick search.
 
-#include "RegisterPage.h"
+#include "ui/register/RegisterPage.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "MainSettings.h"
-#include "PanelWidgets.h"
-#include "RegisterDelegate.h"
-#include "RegisterModel.h"
-#include "UserPrompts.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "storage/MainSettings.h"
+#include "ui/widgets/PanelWidgets.h"
+#include "ui/register/RegisterDelegate.h"
+#include "register/RegisterModel.h"
+#include "model/UserPrompts.h"
 
 #include <QFrame>
 #include <QGridLayout>

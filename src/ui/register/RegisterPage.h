@@ -5,9 +5,9 @@
 // and quick search. It follows the account session (emptied when the records
 // are, refilled when an account was read) and owns the register's filter.
 
-#include "FilterCriteria.h"
-#include "RegisterNavigator.h"
-#include "RegisterWalk.h"
+#include "register/FilterCriteria.h"
+#include "ui/register/RegisterNavigator.h"
+#include "register/RegisterWalk.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,15 +1,15 @@
-#include "ReplaceWindow.h"
+#include "ui/register/ReplaceWindow.h"
 
-#include "PanelWidgets.h"
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "RegisterModel.h"
-#include "HelpViewer.h"
-#include "RegisterNavigator.h"
-#include "SearchWindow.h"
-#include "UserPrompts.h"
-#include "Utils.h"
+#include "ui/widgets/PanelWidgets.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "register/RegisterModel.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/register/RegisterNavigator.h"
+#include "ui/register/SearchWindow.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
 
 #include <QComboBox>
 #include <QGridLayout>

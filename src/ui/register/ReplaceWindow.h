@@ -2,7 +2,7 @@
 
 // The replace window of the register ("Reemplazar").
 
-#include "ToolWindows.h"
+#include "ui/widgets/ToolWindows.h"
 
 class QComboBox;
 class QLineEdit;

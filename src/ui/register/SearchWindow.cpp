@@ -1,11 +1,11 @@
-#include "SearchWindow.h"
+#include "ui/register/SearchWindow.h"
 
-#include "PanelWidgets.h"
-#include "Account.h"
-#include "RegisterModel.h"
-#include "HelpViewer.h"
-#include "RegisterNavigator.h"
-#include "UserPrompts.h"
+#include "ui/widgets/PanelWidgets.h"
+#include "model/Account.h"
+#include "register/RegisterModel.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/register/RegisterNavigator.h"
+#include "model/UserPrompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 // The search window of the register ("Buscar un registro").
 
-#include "ToolWindows.h"
+#include "ui/widgets/ToolWindows.h"
 
 class QCheckBox;
 class QComboBox;

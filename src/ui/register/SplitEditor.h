@@ -2,8 +2,8 @@
 
 // The window that splits the amount of one operation over several categories.
 
-#include "SplitLines.h"
-#include "EntryCombos.h"
+#include "register/SplitLines.h"
+#include "ui/widgets/EntryCombos.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,14 +1,14 @@
-#include "MultiAccountWindows.h"
+#include "ui/reports/MultiAccountWindows.h"
 
-#include "AccountSession.h"
-#include "DialogSound.h"
-#include "HelpViewer.h"
-#include "UserPrompts.h"
-#include "Utils.h"
-#include "DialogPrintouts.h"
-#include "PrintJob.h"
-#include "Transfers.h"
-#include "Workspace.h"
+#include "session/AccountSession.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/help/HelpViewer.h"
+#include "model/UserPrompts.h"
+#include "model/Utils.h"
+#include "printing/DialogPrintouts.h"
+#include "ui/printing/PrintJob.h"
+#include "accounts/Transfers.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QApplication>

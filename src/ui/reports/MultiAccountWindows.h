@@ -4,8 +4,8 @@
 // operations the charts, reports and budget show merged, and the balances
 // of every account by group.
 
-#include "AccountBalances.h"
-#include "MultiAccount.h"
+#include "reports/AccountBalances.h"
+#include "reports/MultiAccount.h"
 
 #include <QDialog>
 #include <functional>

@@ -6,10 +6,10 @@
 // report whenever a choice changes or the account changes, while it is the
 // page shown.
 
-#include "PeriodChoice.h"
-#include "Report.h"
+#include "reports/PeriodChoice.h"
+#include "reports/Report.h"
 
-#include "WrappedList.h"
+#include "ui/widgets/WrappedList.h"
 
 #include <QWidget>
 #include <functional>

@@ -5,8 +5,8 @@
 // fields (fields()). The state of "Actualizar la cuenta al cerrar" is kept in
 // the machine-wide setting "ActualizarCuenta" whatever button closes the dialog.
 
-#include "DatedLineDialog.h"
-#include "ScheduleRules.h"
+#include "ui/widgets/DatedLineDialog.h"
+#include "schedules/ScheduleRules.h"
 
 class AccountListModel;
 class CategoryTree;

@@ -1,6 +1,6 @@
-#include "ScheduleGridDelegate.h"
+#include "ui/schedules/ScheduleGridDelegate.h"
 
-#include "RegisterModel.h"
+#include "register/RegisterModel.h"
 
 #include <QPainter>
 

@@ -2,24 +2,24 @@
 // delete, copy into the budget, add from a register row), the details of the
 // selected one, and the entry of the listed due occurrences into the register.
 
-#include "SchedulesPage.h"
+#include "ui/schedules/SchedulesPage.h"
 
-#include "PanelWidgets.h"
-#include "Account.h"
-#include "AccountSession.h"
-#include "RegisterNavigator.h"
-#include "ScheduleDates.h"
-#include "RegisterModel.h"
-#include "ScheduleModel.h"
-#include "MainSettings.h"
-#include "ScheduleDialog.h"
-#include "ScheduleGridDelegate.h"
-#include "ScheduleRules.h"
-#include "ListPrintouts.h"
-#include "PagePrinter.h"
-#include "PrintJob.h"
-#include "UserPrompts.h"
-#include "Workspace.h"
+#include "ui/widgets/PanelWidgets.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "ui/register/RegisterNavigator.h"
+#include "schedules/ScheduleDates.h"
+#include "register/RegisterModel.h"
+#include "schedules/ScheduleModel.h"
+#include "storage/MainSettings.h"
+#include "ui/schedules/ScheduleDialog.h"
+#include "ui/schedules/ScheduleGridDelegate.h"
+#include "schedules/ScheduleRules.h"
+#include "printing/ListPrintouts.h"
+#include "ui/printing/PagePrinter.h"
+#include "ui/printing/PrintJob.h"
+#include "model/UserPrompts.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QCheckBox>

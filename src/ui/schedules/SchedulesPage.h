@@ -3,7 +3,7 @@
 // details of the selected one, the due occurrences waiting to be entered, and
 // the commands on them.
 
-#include "CommandPage.h"
+#include "ui/widgets/CommandPage.h"
 
 class AccountSession;
 class QAction;

@@ -1,9 +1,9 @@
-#include "DeskCalculatorWindow.h"
+#include "ui/tools/DeskCalculatorWindow.h"
 
-#include "DialogPrintouts.h"
-#include "PrintJob.h"
-#include "Settings.h"
-#include "UserPrompts.h"
+#include "printing/DialogPrintouts.h"
+#include "ui/printing/PrintJob.h"
+#include "storage/Settings.h"
+#include "model/UserPrompts.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TapeCalculator.h"
+#include "tools/TapeCalculator.h"
 
 #include <QHash>
 #include <QWidget>

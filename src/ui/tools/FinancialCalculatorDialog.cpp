@@ -1,9 +1,9 @@
-#include "FinancialCalculatorDialog.h"
+#include "ui/tools/FinancialCalculatorDialog.h"
 
-#include "DialogPrintouts.h"
-#include "NumberKeyFilter.h"
-#include "PrintJob.h"
-#include "UserPrompts.h"
+#include "printing/DialogPrintouts.h"
+#include "ui/tools/NumberKeyFilter.h"
+#include "ui/printing/PrintJob.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QClipboard>

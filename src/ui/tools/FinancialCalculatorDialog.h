@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FinancialCalculator.h"
+#include "tools/FinancialCalculator.h"
 
 #include <QDialog>
 #include <array>

@@ -1,17 +1,17 @@
-#include "LoanSimulatorPage.h"
+#include "ui/tools/LoanSimulatorPage.h"
 
-#include "PagePrinter.h"
-#include "PagePrintouts.h"
-#include "PrintJob.h"
-#include "MainSettings.h"
+#include "ui/printing/PagePrinter.h"
+#include "printing/PagePrintouts.h"
+#include "ui/printing/PrintJob.h"
+#include "storage/MainSettings.h"
 
-#include "AccountSession.h"
-#include "DatePicker.h"
-#include "Dates.h"
-#include "NumberKeyFilter.h"
-#include "UserPrompts.h"
-#include "TableExportCommands.h"
-#include "Workspace.h"
+#include "session/AccountSession.h"
+#include "ui/widgets/DatePicker.h"
+#include "model/Dates.h"
+#include "ui/tools/NumberKeyFilter.h"
+#include "model/UserPrompts.h"
+#include "ui/exporting/TableExportCommands.h"
+#include "session/Workspace.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoanSimulator.h"
+#include "tools/LoanSimulator.h"
 
 #include <QAbstractTableModel>
 #include <QColor>

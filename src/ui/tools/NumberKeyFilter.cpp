@@ -1,6 +1,6 @@
-#include "NumberKeyFilter.h"
+#include "ui/tools/NumberKeyFilter.h"
 
-#include "EntryRules.h"
+#include "model/EntryRules.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

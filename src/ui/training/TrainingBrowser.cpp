@@ -1,6 +1,6 @@
-#include "TrainingBrowser.h"
+#include "ui/training/TrainingBrowser.h"
 
-#include "MissingAddress.h"
+#include "updates/MissingAddress.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PrintablePage.h"
+#include "ui/printing/PrintablePage.h"
 
 #include <QPointer>
 #include <QUrl>

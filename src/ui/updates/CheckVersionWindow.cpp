@@ -1,6 +1,6 @@
-#include "CheckVersionWindow.h"
+#include "ui/updates/CheckVersionWindow.h"
 
-#include "Settings.h"
+#include "storage/Settings.h"
 
 #include <QEvent>
 #include <QGridLayout>

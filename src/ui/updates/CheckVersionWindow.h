@@ -1,7 +1,7 @@
 #pragma once
 
-#include "UserPrompts.h"
-#include "VersionCheck.h"
+#include "model/UserPrompts.h"
+#include "updates/VersionCheck.h"
 
 #include <QDialog>
 #include <QUrl>

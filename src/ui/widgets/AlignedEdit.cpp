@@ -1,7 +1,7 @@
-#include "AlignedEdit.h"
+#include "ui/widgets/AlignedEdit.h"
 
-#include "EntryRules.h"
-#include "UserPrompts.h"
+#include "model/EntryRules.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Money.h"
-#include "UserPrompts.h"
+#include "model/Money.h"
+#include "model/UserPrompts.h"
 
 #include <QColor>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "CalculatorPopup.h"
+#include "ui/widgets/CalculatorPopup.h"
 
-#include "DialogSound.h"
-#include "FieldButtons.h"
-#include "AlignedEdit.h"
-#include "UserPrompts.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/widgets/FieldButtons.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "model/UserPrompts.h"
 
 #include <QCursor>
 #include <QGridLayout>

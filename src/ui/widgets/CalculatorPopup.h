@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalculatorEngine.h"
-#include "UserPrompts.h"
+#include "tools/CalculatorEngine.h"
+#include "model/UserPrompts.h"
 
 #include <QDialog>
 #include <QList>

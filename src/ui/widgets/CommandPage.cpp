@@ -2,7 +2,7 @@
 // the page or a press of its button while it is shown, run once for a press
 // that switches.
 
-#include "CommandPage.h"
+#include "ui/widgets/CommandPage.h"
 
 #include <QAction>
 #include <QStackedWidget>

@@ -1,8 +1,8 @@
-#include "DateEdit.h"
+#include "ui/widgets/DateEdit.h"
 
-#include "EntryRules.h"
-#include "Dates.h"
-#include "UserPrompts.h"
+#include "model/EntryRules.h"
+#include "model/Dates.h"
+#include "model/UserPrompts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AlignedEdit.h"
+#include "ui/widgets/AlignedEdit.h"
 
 #include <QDate>
 #include <QLineEdit>

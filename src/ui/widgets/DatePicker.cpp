@@ -1,13 +1,13 @@
-#include "DatePicker.h"
+#include "ui/widgets/DatePicker.h"
 
-#include "EntryRules.h"
-#include "Dates.h"
-#include "DialogSound.h"
-#include "FieldButtons.h"
-#include "RepeatButton.h"
-#include "LinkLabel.h"
-#include "MonthGrid.h"
-#include "GradientPanel.h"
+#include "model/EntryRules.h"
+#include "model/Dates.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/widgets/FieldButtons.h"
+#include "ui/widgets/RepeatButton.h"
+#include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/MonthGrid.h"
+#include "ui/widgets/GradientPanel.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 // the keypad and the wheel, dates and amount rewritten when left, and the
 // category and subcategory through the entry combos.
 
-#include "DatedLineDialog.h"
+#include "ui/widgets/DatedLineDialog.h"
 
-#include "DateEdit.h"
-#include "DialogFields.h"
-#include "DialogSound.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/DialogFields.h"
+#include "ui/widgets/DialogSound.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -4,7 +4,7 @@
 // steps of the dates, and what entering and leaving the dates, the amount,
 // the category and the subcategory does.
 
-#include "EntryCombos.h"
+#include "ui/widgets/EntryCombos.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "DialogFields.h"
+#include "ui/widgets/DialogFields.h"
 
-#include "ScheduleRules.h"
+#include "schedules/ScheduleRules.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -3,7 +3,7 @@
 // Small pieces that the entry dialogs (schedule, budget line, new account)
 // build their fields with.
 
-#include "AlignedEdit.h"
+#include "ui/widgets/AlignedEdit.h"
 
 #include <QString>
 #include <QStringList>

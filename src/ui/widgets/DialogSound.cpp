@@ -1,6 +1,6 @@
-#include "DialogSound.h"
+#include "ui/widgets/DialogSound.h"
 
-#include "WindowOwner.h"
+#include "ui/widgets/WindowOwner.h"
 
 void playDialogSound(const QWidget *dialog)
 {

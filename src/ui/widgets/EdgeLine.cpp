@@ -1,4 +1,4 @@
-#include "EdgeLine.h"
+#include "ui/widgets/EdgeLine.h"
 
 #include <QMouseEvent>
 #include <QPainter>

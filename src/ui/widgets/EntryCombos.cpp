@@ -1,10 +1,10 @@
-#include "EntryCombos.h"
+#include "ui/widgets/EntryCombos.h"
 
-#include "CategoryTree.h"
-#include "Account.h"
-#include "EntryCompletion.h"
-#include "AccountSession.h"
-#include "Workspace.h"
+#include "model/CategoryTree.h"
+#include "model/Account.h"
+#include "register/EntryCompletion.h"
+#include "session/AccountSession.h"
+#include "session/Workspace.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

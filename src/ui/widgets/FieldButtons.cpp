@@ -1,4 +1,4 @@
-#include "FieldButtons.h"
+#include "ui/widgets/FieldButtons.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "ListBox.h"
+#include "ui/widgets/ListBox.h"
 
 #include <QApplication>
 #include <QScrollBar>

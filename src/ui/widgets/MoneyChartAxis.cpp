@@ -1,4 +1,4 @@
-#include "MoneyChartAxis.h"
+#include "ui/widgets/MoneyChartAxis.h"
 
 #include <QCategoryAxis>
 

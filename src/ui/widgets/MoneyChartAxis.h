@@ -2,7 +2,7 @@
 
 // A chart's value axis for amounts, labelled by the money formatter.
 
-#include "MoneyAxis.h"
+#include "charts/MoneyAxis.h"
 
 class QCategoryAxis;
 

@@ -1,7 +1,7 @@
-#include "MonthGrid.h"
+#include "ui/widgets/MonthGrid.h"
 
-#include "EntryRules.h"
-#include "Dates.h"
+#include "model/EntryRules.h"
+#include "model/Dates.h"
 
 #include <QKeyEvent>
 #include <QLocale>

@@ -1,6 +1,6 @@
-#include "PanelWidgets.h"
+#include "ui/widgets/PanelWidgets.h"
 
-#include "CategoryTree.h"
+#include "model/CategoryTree.h"
 
 #include <QAction>
 #include <QIcon>

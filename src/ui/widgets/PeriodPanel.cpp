@@ -1,9 +1,9 @@
-#include "PeriodPanel.h"
+#include "ui/widgets/PeriodPanel.h"
 
-#include "DateEdit.h"
-#include "DatePicker.h"
-#include "FieldButtons.h"
-#include "PeriodChoice.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/DatePicker.h"
+#include "ui/widgets/FieldButtons.h"
+#include "reports/PeriodChoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 // "Analizar por" (the operation date or the value date). The page decides
 // what each change does; the panel only says what changed.
 
-#include "PeriodChoice.h"
+#include "reports/PeriodChoice.h"
 
 #include <QWidget>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "RepeatButton.h"
+#include "ui/widgets/RepeatButton.h"
 
 RepeatButton::RepeatButton(QWidget *parent)
     : QToolButton(parent)

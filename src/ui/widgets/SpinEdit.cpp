@@ -1,4 +1,4 @@
-#include "SpinEdit.h"
+#include "ui/widgets/SpinEdit.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>

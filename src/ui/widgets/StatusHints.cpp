@@ -1,4 +1,4 @@
-#include "StatusHints.h"
+#include "ui/widgets/StatusHints.h"
 
 #include <QApplication>
 #include <QAction>

@@ -1,6 +1,6 @@
-#include "ToolWindows.h"
+#include "ui/widgets/ToolWindows.h"
 
-#include "DialogSound.h"
+#include "ui/widgets/DialogSound.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -8,8 +8,8 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
-#include "HelpViewer.h"
-#include "UserPrompts.h"
+#include "ui/help/HelpViewer.h"
+#include "model/UserPrompts.h"
 
 #include <QPointer>
 #include <QStringList>

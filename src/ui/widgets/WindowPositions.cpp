@@ -1,4 +1,4 @@
-#include "WindowPositions.h"
+#include "ui/widgets/WindowPositions.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "WrappedList.h"
+#include "ui/widgets/WrappedList.h"
 
 #include <QPainter>
 

@@ -3,22 +3,22 @@
 // cancel), "Alertas", the currency conversion (refused rates, the rounding
 // operation, the new symbol) and the cheque numbers of the tools menu.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountParametersDialog.h"
-#include "AlertsWindow.h"
-#include "AlignedEdit.h"
-#include "AtomicFile.h"
-#include "CurrencyConvertDialog.h"
-#include "Dates.h"
-#include "ListBox.h"
-#include "MainWindow.h"
-#include "RegisterModel.h"
-#include "SpinEdit.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "ui/accounts/AccountParametersDialog.h"
+#include "ui/accounts/AlertsWindow.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "storage/AtomicFile.h"
+#include "ui/accounts/CurrencyConvertDialog.h"
+#include "model/Dates.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "register/RegisterModel.h"
+#include "ui/widgets/SpinEdit.h"
 #include "AccountBuilder.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QApplication>

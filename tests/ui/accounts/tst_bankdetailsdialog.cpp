@@ -3,18 +3,18 @@
 // sound, and the main window's "Imprimir CCC" command.
 
 #include "SoundCounter.h"
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "BankDetailsDialog.h"
-#include "DialogSound.h"
-#include "HelpViewer.h"
-#include "MainWindow.h"
-#include "PrintJob.h"
-#include "RecordingSink.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "ui/accounts/BankDetailsDialog.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/printing/PrintJob.h"
+#include "printing/RecordingSink.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,20 +1,20 @@
 // The welcome page over the main window (shown at start when the setting
 // asks for it, its list, notes, chart and tasks) and the alerts window.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AlertsWindow.h"
-#include "AtomicFile.h"
-#include "Dates.h"
-#include "MainWindow.h"
-#include "NotesPage.h"
-#include "PrintJob.h"
-#include "RecordGridModel.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "ui/accounts/AlertsWindow.h"
+#include "storage/AtomicFile.h"
+#include "model/Dates.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/notes/NotesPage.h"
+#include "ui/printing/PrintJob.h"
+#include "model/RecordGridModel.h"
 #include "AccountBuilder.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "WelcomeWindow.h"
+#include "model/Utils.h"
+#include "ui/accounts/WelcomeWindow.h"
 
 #include <QAbstractBarSeries>
 #include <QAction>

@@ -2,20 +2,20 @@
 // without trouble, the period handlers, the bar-style entry, the category
 // list, the legend of a balance pie, and the copy to the clipboard.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "CategoryTree.h"
-#include "ChartPanel.h"
-#include "ChartsPage.h"
-#include "DateEdit.h"
-#include "MainWindow.h"
-#include "PeriodPanel.h"
-#include "SharedFile.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/CategoryTree.h"
+#include "ui/charts/ChartPanel.h"
+#include "ui/charts/ChartsPage.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/widgets/PeriodPanel.h"
+#include "storage/SharedFile.h"
 #include "AccountBuilder.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAbstractSeries>
 #include <QApplication>

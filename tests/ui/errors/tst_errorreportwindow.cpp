@@ -4,19 +4,19 @@
 // failed sending; "Terminar"; the crash report of an earlier run offered at
 // the next start.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "CrashReport.h"
-#include "ErrorReportWindow.h"
-#include "ErrorReporter.h"
-#include "GuardedApplication.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "errors/CrashReport.h"
+#include "ui/errors/ErrorReportWindow.h"
+#include "ui/errors/ErrorReporter.h"
+#include "app/GuardedApplication.h"
 #include "LocalServers.h"
-#include "MainWindow.h"
-#include "Settings.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "storage/Settings.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -2,16 +2,16 @@
 // through their dialogs: what they ask, what they write, and what the user
 // is told when a file cannot be written.
 
-#include "AccountSession.h"
-#include "CsvExportDialog.h"
-#include "Dates.h"
-#include "ExportDialogs.h"
-#include "LoanSimulatorPage.h"
-#include "TableExportCommands.h"
+#include "session/AccountSession.h"
+#include "ui/exporting/CsvExportDialog.h"
+#include "model/Dates.h"
+#include "ui/exporting/ExportDialogs.h"
+#include "ui/tools/LoanSimulatorPage.h"
+#include "ui/exporting/TableExportCommands.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Workspace.h"
-#include "XmlExportDialog.h"
+#include "session/Workspace.h"
+#include "ui/exporting/XmlExportDialog.h"
 
 #include <QAction>
 #include <QCheckBox>

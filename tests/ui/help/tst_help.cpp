@@ -2,8 +2,8 @@
 // code asks for, links that lead only to other pages, a message for a context
 // without a page, and the main window's help commands.
 
-#include "HelpViewer.h"
-#include "MainWindow.h"
+#include "ui/help/HelpViewer.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "TestSupport.h"
 
 #include <QAction>

@@ -2,17 +2,17 @@
 // window's commands: the mapping, the ".imp" files, the comparison, the
 // append, and a second import of the same statement that adds nothing.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "Aeb43ImportDialog.h"
-#include "AtomicFile.h"
-#include "CsvImportWizard.h"
-#include "MainWindow.h"
-#include "RegisterModel.h"
-#include "StatementImportWizard.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "ui/importing/Aeb43ImportDialog.h"
+#include "storage/AtomicFile.h"
+#include "ui/importing/CsvImportWizard.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "register/RegisterModel.h"
+#include "ui/importing/StatementImportWizard.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QComboBox>

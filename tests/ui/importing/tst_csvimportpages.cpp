@@ -4,21 +4,21 @@
 // criteria shared with the QIF and OFX wizard; another file clearing the
 // mapping; an AEB 43 file chosen in the bank web import.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AccountSession.h"
-#include "Aeb43ImportDialog.h"
-#include "AtomicFile.h"
-#include "BankWebImportDialog.h"
-#include "CsvImportWizard.h"
-#include "Dates.h"
-#include "ImportLists.h"
-#include "MainWindow.h"
-#include "StatementComparisonPage.h"
-#include "StatementFinalPage.h"
-#include "StatementImportWizard.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "session/AccountSession.h"
+#include "ui/importing/Aeb43ImportDialog.h"
+#include "storage/AtomicFile.h"
+#include "ui/importing/BankWebImportDialog.h"
+#include "ui/importing/CsvImportWizard.h"
+#include "model/Dates.h"
+#include "ui/importing/ImportLists.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/importing/StatementComparisonPage.h"
+#include "ui/importing/StatementFinalPage.h"
+#include "ui/importing/StatementImportWizard.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -3,21 +3,21 @@
 // into the register; a statement imported twice, malformed files, Cancel;
 // the bank web import dialog.
 
-#include "AtomicFile.h"
-#include "Settings.h"
-#include "Account.h"
-#include "Dates.h"
-#include "StatementImportWizard.h"
-#include "BankWebImportDialog.h"
-#include "RegisterModel.h"
-#include "ImportLists.h"
-#include "MainWindow.h"
-#include "RegisterPage.h"
-#include "AccountSession.h"
+#include "storage/AtomicFile.h"
+#include "storage/Settings.h"
+#include "model/Account.h"
+#include "model/Dates.h"
+#include "ui/importing/StatementImportWizard.h"
+#include "ui/importing/BankWebImportDialog.h"
+#include "register/RegisterModel.h"
+#include "ui/importing/ImportLists.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/register/RegisterPage.h"
+#include "session/AccountSession.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "AccountFile.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,14 +2,14 @@
 // rows and says so, a change of delimiter cuts the text already read (the
 // file may be gone by then), and "&Siguiente >>" reads every row.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "CsvImportWizard.h"
-#include "MainWindow.h"
-#include "StatementImportWizard.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "ui/importing/CsvImportWizard.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/importing/StatementImportWizard.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QComboBox>

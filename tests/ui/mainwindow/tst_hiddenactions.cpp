@@ -2,11 +2,11 @@
 // none is hidden unless its feature is still being built, and every shown
 // one does something when chosen.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "MainWindow.h"
-#include "Utils.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "model/Utils.h"
 #include "TestSupport.h"
 
 #include <QAction>

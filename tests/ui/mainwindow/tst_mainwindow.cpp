@@ -1,21 +1,21 @@
 // The main window run in-process: start-up with an account, the register and
 // its balances, the command-line refusals, closing and what it writes.
 
-#include "AtomicFile.h"
-#include "DialogSound.h"
-#include "Settings.h"
-#include "Account.h"
-#include "RegisterModel.h"
-#include "RegisterPage.h"
-#include "MainWindow.h"
-#include "PayeesPage.h"
-#include "ProgramPassword.h"
+#include "storage/AtomicFile.h"
+#include "ui/widgets/DialogSound.h"
+#include "storage/Settings.h"
+#include "model/Account.h"
+#include "register/RegisterModel.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/lists/PayeesPage.h"
+#include "storage/ProgramPassword.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "AccountFile.h"
-#include "AccountFiles.h"
+#include "storage/AccountFile.h"
+#include "accounts/AccountFiles.h"
 
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "Settings.h"
-#include "WindowPositions.h"
-#include "IniFile.h"
-#include "Money.h"
+#include "storage/Settings.h"
+#include "ui/widgets/WindowPositions.h"
+#include "storage/IniFile.h"
+#include "model/Money.h"
 
 #include <QDir>
 #include <QFile>

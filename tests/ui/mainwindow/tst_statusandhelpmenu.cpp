@@ -2,16 +2,16 @@
 // other panels kept), the "?" menu's web and support commands, and the
 // categories page putting its tree back in order on entry.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "CategoryTree.h"
-#include "MainWindow.h"
-#include "Settings.h"
-#include "StatusHints.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/CategoryTree.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "storage/Settings.h"
+#include "ui/widgets/StatusHints.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,22 +2,22 @@
 // modifying and deleting notes, and the bodies written to the notes folder
 // as the editor is left. Also the archive dialog's checks.
 
-#include "Account.h"
-#include "ArchiveDialog.h"
-#include "DateEdit.h"
-#include "MainWindow.h"
-#include "NoteDialog.h"
-#include "NotesModel.h"
-#include "NotesPage.h"
-#include "NoteDocument.h"
-#include "NoteEditor.h"
-#include "PainterSink.h"
-#include "PrintJob.h"
+#include "model/Account.h"
+#include "ui/accounts/ArchiveDialog.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/notes/NoteDialog.h"
+#include "notes/NotesModel.h"
+#include "ui/notes/NotesPage.h"
+#include "notes/NoteDocument.h"
+#include "ui/notes/NoteEditor.h"
+#include "printing/PainterSink.h"
+#include "ui/printing/PrintJob.h"
 #include <QImage>
 #include <QClipboard>
 #include <QPainter>
-#include "NoteBodies.h"
-#include "Dates.h"
+#include "notes/NoteBodies.h"
+#include "model/Dates.h"
 #include "ModalDialogs.h"
 #include "Controls.h"
 #include "TestSupport.h"

@@ -2,22 +2,22 @@
 // checks, and the command of the main window: OK stores and applies, Cancel
 // writes nothing; a change of data folder copies and says, never moves.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "CategoryTree.h"
-#include "ListBox.h"
-#include "MainWindow.h"
-#include "OptionsDialog.h"
-#include "ProgramPassword.h"
-#include "RegisterModel.h"
-#include "Settings.h"
-#include "SharedFile.h"
-#include "SpinEdit.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/CategoryTree.h"
+#include "ui/widgets/ListBox.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/options/OptionsDialog.h"
+#include "storage/ProgramPassword.h"
+#include "register/RegisterModel.h"
+#include "storage/Settings.h"
+#include "storage/SharedFile.h"
+#include "ui/widgets/SpinEdit.h"
 #include "AccountBuilder.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,17 +3,17 @@
 // balances list and the operation details (the printing step is replaced by
 // a runner that records the printout).
 
-#include "AccountSession.h"
-#include "DeskCalculatorWindow.h"
-#include "FinancialCalculatorDialog.h"
-#include "MultiAccountWindows.h"
-#include "OperationDetailsDialog.h"
-#include "PrintJob.h"
-#include "RecordingSink.h"
+#include "session/AccountSession.h"
+#include "ui/tools/DeskCalculatorWindow.h"
+#include "ui/tools/FinancialCalculatorDialog.h"
+#include "ui/reports/MultiAccountWindows.h"
+#include "ui/register/OperationDetailsDialog.h"
+#include "ui/printing/PrintJob.h"
+#include "printing/RecordingSink.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Workspace.h"
-#include "Account.h"
+#include "session/Workspace.h"
+#include "model/Account.h"
 
 #include <QAction>
 #include <QLabel>

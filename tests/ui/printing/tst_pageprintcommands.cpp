@@ -2,20 +2,20 @@
 // print what they show: lists, schedules, budget, report, loan table, chart
 // and note. The print step is replaced by a runner that records the printout.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "ChartPanel.h"
-#include "Dates.h"
-#include "ChartsPage.h"
-#include "LoanSimulatorPage.h"
-#include "MainWindow.h"
-#include "PrintJob.h"
-#include "RecordingSink.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "ui/charts/ChartPanel.h"
+#include "model/Dates.h"
+#include "ui/charts/ChartsPage.h"
+#include "ui/tools/LoanSimulatorPage.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/printing/PrintJob.h"
+#include "printing/RecordingSink.h"
 #include "AccountBuilder.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QMenu>

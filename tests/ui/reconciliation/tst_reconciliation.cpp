@@ -4,21 +4,21 @@
 // the adjustment, the refusals and the reset with the account).
 
 #include "RecordingEditOwner.h"
-#include "AtomicFile.h"
-#include "Settings.h"
-#include "FilterCriteria.h"
-#include "Account.h"
-#include "OperationEditor.h"
-#include "RegisterModel.h"
-#include "DateEdit.h"
-#include "MainWindow.h"
-#include "RegisterPage.h"
-#include "ReconciliationWindow.h"
+#include "storage/AtomicFile.h"
+#include "storage/Settings.h"
+#include "register/FilterCriteria.h"
+#include "model/Account.h"
+#include "ui/register/OperationEditor.h"
+#include "register/RegisterModel.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/register/RegisterPage.h"
+#include "ui/reconciliation/ReconciliationWindow.h"
 #include "AccountBuilder.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "AccountFile.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,12 +4,12 @@
 #include "AccountBuilder.h"
 #include "TestSupport.h"
 
-#include "Account.h"
-#include "AccountSession.h"
-#include "FilterCriteria.h"
-#include "RegisterDelegate.h"
-#include "RegisterModel.h"
-#include "RegisterPage.h"
+#include "model/Account.h"
+#include "session/AccountSession.h"
+#include "register/FilterCriteria.h"
+#include "ui/register/RegisterDelegate.h"
+#include "register/RegisterModel.h"
+#include "ui/register/RegisterPage.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -2,19 +2,19 @@
 // the window itself, and splitting, keeping and undoing a split through the
 // operation editor of the main window.
 
-#include "AtomicFile.h"
+#include "storage/AtomicFile.h"
 #include "Controls.h"
-#include "Settings.h"
-#include "Account.h"
-#include "OperationEditor.h"
-#include "RegisterModel.h"
-#include "MainWindow.h"
+#include "storage/Settings.h"
+#include "model/Account.h"
+#include "ui/register/OperationEditor.h"
+#include "register/RegisterModel.h"
+#include "ui/mainwindow/MainWindow.h"
 #include "AccountBuilder.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "SplitEditor.h"
-#include "Workspace.h"
-#include "AccountFile.h"
+#include "model/Utils.h"
+#include "ui/register/SplitEditor.h"
+#include "session/Workspace.h"
+#include "storage/AccountFile.h"
 
 #include <QAction>
 #include <QApplication>

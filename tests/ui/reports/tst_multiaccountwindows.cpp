@@ -5,19 +5,19 @@
 // balances of every account by group and currency, with its keys, help and
 // sound.
 
-#include "Account.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "BudgetPage.h"
-#include "BudgetTableModel.h"
-#include "DialogSound.h"
-#include "MainWindow.h"
-#include "MultiAccountWindows.h"
-#include "ReportsPage.h"
+#include "model/Account.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "ui/budget/BudgetPage.h"
+#include "budget/BudgetTableModel.h"
+#include "ui/widgets/DialogSound.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/reports/MultiAccountWindows.h"
+#include "ui/reports/ReportsPage.h"
 #include "AccountBuilder.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QAction>
 #include <QApplication>

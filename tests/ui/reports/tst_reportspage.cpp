@@ -2,18 +2,18 @@
 // page, the category selector of the subcategory report, the period
 // messages, the copy, and the page emptied when the account closes.
 
-#include "Account.h"
+#include "model/Account.h"
 #include "AccountBuilder.h"
-#include "AccountFile.h"
-#include "AtomicFile.h"
-#include "CategoryTree.h"
-#include "MainWindow.h"
-#include "PeriodPanel.h"
-#include "ReportModel.h"
-#include "ReportsPage.h"
+#include "storage/AccountFile.h"
+#include "storage/AtomicFile.h"
+#include "model/CategoryTree.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/widgets/PeriodPanel.h"
+#include "reports/ReportModel.h"
+#include "ui/reports/ReportsPage.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
+#include "model/Utils.h"
 
 #include <QApplication>
 #include <QCheckBox>

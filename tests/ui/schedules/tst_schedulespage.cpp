@@ -3,23 +3,23 @@
 // their entry into the register, "Añadir al vencimiento" from a register row
 // and the copy into the budget.
 
-#include "AtomicFile.h"
-#include "Settings.h"
-#include "Account.h"
-#include "ScheduleDates.h"
-#include "RegisterModel.h"
-#include "ScheduleModel.h"
-#include "DateEdit.h"
-#include "AlignedEdit.h"
-#include "MainWindow.h"
-#include "ScheduleDialog.h"
-#include "SchedulesPage.h"
+#include "storage/AtomicFile.h"
+#include "storage/Settings.h"
+#include "model/Account.h"
+#include "schedules/ScheduleDates.h"
+#include "register/RegisterModel.h"
+#include "schedules/ScheduleModel.h"
+#include "ui/widgets/DateEdit.h"
+#include "ui/widgets/AlignedEdit.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/schedules/ScheduleDialog.h"
+#include "ui/schedules/SchedulesPage.h"
 #include "AccountBuilder.h"
 #include "ModalDialogs.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "Utils.h"
-#include "AccountFile.h"
+#include "model/Utils.h"
+#include "storage/AccountFile.h"
 
 #include <QAction>
 #include <QApplication>

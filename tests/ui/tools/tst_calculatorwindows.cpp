@@ -1,12 +1,12 @@
-#include "AccountSession.h"
-#include "DeskCalculatorWindow.h"
-#include "FinancialCalculatorDialog.h"
-#include "LoanSimulatorPage.h"
-#include "MainWindow.h"
-#include "MainSettings.h"
-#include "Settings.h"
+#include "session/AccountSession.h"
+#include "ui/tools/DeskCalculatorWindow.h"
+#include "ui/tools/FinancialCalculatorDialog.h"
+#include "ui/tools/LoanSimulatorPage.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "storage/MainSettings.h"
+#include "storage/Settings.h"
 #include "TestSupport.h"
-#include "Workspace.h"
+#include "session/Workspace.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,12 +4,12 @@
 // version-check command and about window.
 
 #include "LocalServers.h"
-#include "MainWindow.h"
-#include "ProgramAboutDialog.h"
-#include "Settings.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/about/ProgramAboutDialog.h"
+#include "storage/Settings.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "TrainingBrowser.h"
+#include "ui/training/TrainingBrowser.h"
 
 #include <QAction>
 #include <QApplication>

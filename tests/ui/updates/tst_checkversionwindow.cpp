@@ -3,7 +3,7 @@
 // reply, a server error and a refused connection end quietly as "ERROR";
 // coming back to the window asks again.
 
-#include "CheckVersionWindow.h"
+#include "ui/updates/CheckVersionWindow.h"
 #include "LocalServers.h"
 #include "Controls.h"
 #include "TestSupport.h"

@@ -1,21 +1,21 @@
 // The validation-error list of the record dialogs, the entry-combo routines
 // and the rules of the operation editor that need no window.
 
-#include "FieldErrors.h"
-#include "CategoryTree.h"
-#include "Account.h"
-#include "OperationEntry.h"
-#include "EntryCompletion.h"
-#include "EntryCombos.h"
-#include "NameLists.h"
-#include "AccountSession.h"
-#include "Workspace.h"
-#include "MainWindow.h"
-#include "ScheduleDialog.h"
-#include "SplitEditor.h"
+#include "model/FieldErrors.h"
+#include "model/CategoryTree.h"
+#include "model/Account.h"
+#include "register/OperationEntry.h"
+#include "register/EntryCompletion.h"
+#include "ui/widgets/EntryCombos.h"
+#include "lists/NameLists.h"
+#include "session/AccountSession.h"
+#include "session/Workspace.h"
+#include "ui/mainwindow/MainWindow.h"
+#include "ui/schedules/ScheduleDialog.h"
+#include "ui/register/SplitEditor.h"
 #include "Controls.h"
 #include "TestSupport.h"
-#include "AccountFile.h"
+#include "storage/AccountFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>
