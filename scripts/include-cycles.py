@@ -20,9 +20,9 @@ while it is being taken apart; naming one that no longer exists is an error,
 so a stale exception is noticed and removed.
 
 Only the standard library is used; includes are the quoted ones
-(#include "Name.h"), resolved beside the including file first, else by the
-file name anywhere under src/ (the build puts every folder on the include
-path). Angle-bracket includes and names not found (generated files) are
+(#include "storage/Name.h"), resolved from src/ (the one folder on the
+build's include path), else beside the including file, else by the file
+name anywhere under src/ (a tree that still includes bare names). Angle-bracket includes and names not found (generated files) are
 ignored.
 """
 
@@ -71,6 +71,9 @@ def file_edges(files):
     for rel, text in files.items():
         here = os.path.dirname(rel)
         for target in INCLUDE.findall(text):
+            if target in files:
+                edges.append((rel, target))
+                continue
             beside = os.path.normpath(os.path.join(here, target)).replace(os.sep, '/')
             if beside in files:
                 edges.append((rel, beside))

@@ -1,0 +1,3 @@
+#include "session/Session.h"
+#include "storage/Store.h"
+#include <QString>

@@ -1,0 +1,1 @@
+#include "ui/notes/NotePage.h"

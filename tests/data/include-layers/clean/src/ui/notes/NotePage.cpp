@@ -1,0 +1,2 @@
+#include "ui/widgets/Field.h"
+#include "session/Session.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/help/Help.h"
+#include "model/Record.h"

@@ -1,0 +1,1 @@
+#include "ui/mainwindow/Frame.h"

@@ -1,0 +1,2 @@
+#include "storage/Store.h"
+#include "model/Record.h"

@@ -1,0 +1,2 @@
+#include "model/Record.h"
+#include "ui/widgets/Field.h"
