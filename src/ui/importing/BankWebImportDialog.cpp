@@ -240,8 +240,13 @@ int BankWebImportDialog::FormatIndex() const
 
 void BankWebImportDialog::editSiteWebExit()
 {
-    // Kept in the account record at once; the file gets it with the next write.
-    m_session.account().User.SiteBank = bankSiteForAccount(m_site->text());
+    // Kept in the account record at once (a change marks the account
+    // modified); the file gets it with the next write.
+    const QString site = bankSiteForAccount(m_site->text());
+    if (site == QString(m_session.account().User.SiteBank))
+        return;
+    AccountEdit edit = m_session.edit(RecordChanges());
+    edit.account().User.SiteBank = site;
 }
 
 void BankWebImportDialog::sbConnectClick() { connectToBankSite(m_session.prompts(), m_site->text(), OpenUrl); }

@@ -819,6 +819,18 @@ void TestImportWizard::webImportDialog()
         QTest::keyClick(dialog.editSiteWeb(), Qt::Key_Tab);
         QCOMPARE(m_main->session().account().User.SiteBank.text().size(), 120);
         QVERIFY(m_main->session().account().User.SiteBank.text().startsWith(QStringLiteral("https://aaa")));
+        // A changed address marks the account modified, so that its next write keeps it;
+        // leaving the field as it was changes nothing.
+        m_main->session().markUnchanged();
+        dialog.editSiteWeb()->setFocus();
+        dialog.editSiteWeb()->setText(QStringLiteral("www.otrobanco.es"));
+        QTest::keyClick(dialog.editSiteWeb(), Qt::Key_Tab);
+        QCOMPARE(m_main->session().account().User.SiteBank.text(), QStringLiteral("www.otrobanco.es"));
+        QVERIFY(m_main->session().isModified());
+        m_main->session().markUnchanged();
+        dialog.editSiteWeb()->setFocus();
+        QTest::keyClick(dialog.editSiteWeb(), Qt::Key_Tab);
+        QVERIFY(!m_main->session().isModified());
 
         // The format list: nothing chosen at first; every format can be chosen.
         QListWidget *list = dialog.formatList();
