@@ -75,7 +75,7 @@ enum class MainPage {
 // The program's main window.
 class MainWindow : public QMainWindow, public ToolWindowHost,
                    public AccountCommandsHost, public DialogSoundPlayer, public PrinterKeeper,
-                   public DataFolderOwner
+                   public PrintDialogsOwner, public DataFolderOwner
 {
     Q_OBJECT
 
@@ -137,6 +137,10 @@ public:
 
     // The printer settings every print job of this window's dialogs starts from.
     QPrinter &printer() override { return *m_printer; }
+    // How the print jobs of this window's pages and dialogs run their dialogs
+    // (the real ones unless set).
+    const PrintDialogRunners &printDialogRunners() const override { return m_printDialogRunners; }
+    void setPrintDialogRunners(const PrintDialogRunners &runners) { m_printDialogRunners = runners; }
     // The folders whose files no save dialog of this window may replace.
     DataFolderPlaces dataFolderPlaces() const override { return m_workspace.protectedPlaces(); }
 
@@ -363,6 +367,7 @@ private:
     Application *m_app = nullptr;
     std::unique_ptr<Settings> m_settings;
     RegisterPrintDialogs m_registerPrintDialogs;
+    PrintDialogRunners m_printDialogRunners;
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;

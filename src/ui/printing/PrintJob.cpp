@@ -19,10 +19,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
-PrintRunner PrintJob::runForTesting;
-PageSetupRunner PrintJob::pageSetupForTesting;
-
 namespace {
+
+// The runners the window `parent` belongs to gives its print jobs; none when
+// it gives none.
+const PrintDialogRunners *givenRunners(const QWidget *parent)
+{
+    const PrintDialogsOwner *owner = windowOwner<PrintDialogsOwner>(parent);
+    return owner ? &owner->printDialogRunners() : nullptr;
+}
 
 // Long printouts show their progress and can be stopped.
 constexpr int kPagesBeforeProgress = 20;
@@ -103,8 +108,8 @@ bool savePrintoutAsPdf(UserPrompts &prompts, QWidget *parent, const printing::Pr
 
 bool runPrintout(UserPrompts &prompts, QWidget *parent, const printing::Printout &printout)
 {
-    if (PrintJob::runForTesting)
-        return PrintJob::runForTesting(parent, printout);
+    if (const PrintDialogRunners *given = givenRunners(parent); given && given->print)
+        return given->print(parent, printout);
 
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         const int choice = prompts.askChoice(
@@ -148,8 +153,8 @@ QPrinter *keptPrinter(const QWidget *from)
 
 bool runPageSetup(QWidget *parent, QPrinter &printer)
 {
-    if (PrintJob::pageSetupForTesting)
-        return PrintJob::pageSetupForTesting(parent, printer);
+    if (const PrintDialogRunners *given = givenRunners(parent); given && given->pageSetup)
+        return given->pageSetup(parent, printer);
     QPageSetupDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Configurar la impresora"));
     return dialog.exec() == QDialog::Accepted;

@@ -1,8 +1,9 @@
 #pragma once
 
 // How a printout reaches paper: the print dialog, then the printer; or, when
-// no printer is installed, a PDF file chosen by the user. Tests replace the
-// whole step with their own runner (a PDF in a temporary folder, a record).
+// no printer is installed, a PDF file chosen by the user. Tests give the
+// window a print job belongs to their own runners for the whole step (a PDF
+// in a temporary folder, a record).
 
 #include "printing/PageSink.h"
 
@@ -24,6 +25,8 @@ void preparePrinter(QPrinter &printer, const printing::Printout &printout);
 // Shows the print dialog (owned by `parent`) and prints on OK. Without a
 // printer, says so through `prompts` and offers a PDF file instead. True when
 // something was printed or saved; a cancelled dialog prints nothing and says nothing.
+// When the window `parent` belongs to gives a print runner (see
+// printDialogRunners), that runner does all of it instead.
 bool runPrintout(UserPrompts &prompts, QWidget *parent, const printing::Printout &printout);
 
 using PrintRunner = std::function<bool(QWidget *parent, const printing::Printout &printout)>;
@@ -42,17 +45,26 @@ public:
 // when none keeps one (a job then starts from a printer of its own).
 QPrinter *keptPrinter(const QWidget *from);
 
-// The page set-up dialog on `printer`. True on OK.
+// The page set-up dialog on `printer`; or the page set-up runner of the
+// window `parent` belongs to, when it gives one. True on OK.
 bool runPageSetup(QWidget *parent, QPrinter &printer);
 using PageSetupRunner = std::function<bool(QWidget *parent, QPrinter &printer)>;
 
-// What a test replaces (and resets to null after): runPrintout()'s dialogs
-// and runPageSetup()'s dialog.
-class PrintJob
+// What runs the print jobs' dialogs in place of the real ones: runPrintout()'s
+// dialogs and runPageSetup()'s dialog. A null runner shows the real dialog.
+struct PrintDialogRunners
+{
+    PrintRunner print;
+    PageSetupRunner pageSetup;
+};
+
+// A window that decides how the print jobs of its dialogs and pages run their
+// dialogs (see windowOwner). The main window is one; a test sets its runners there.
+class PrintDialogsOwner
 {
 public:
-    static PrintRunner runForTesting;
-    static PageSetupRunner pageSetupForTesting;
+    virtual ~PrintDialogsOwner() = default;
+    virtual const PrintDialogRunners &printDialogRunners() const = 0;
 };
 
 // Asks where to save a PDF and writes it, with progress on long printouts.

@@ -13,6 +13,7 @@
 #include "ui/printing/PrintJob.h"
 #include "printing/RecordingSink.h"
 #include "Controls.h"
+#include "PrintDialogsParent.h"
 #include "TestSupport.h"
 #include "model/Utils.h"
 
@@ -47,8 +48,11 @@ void fillBankDetails(AccountDetails &u)
     u.IdBic = QStringLiteral("CAIXESBBXXX");
 }
 
+// Records what the dialogs it is the parent of (`owner`) would have printed,
+// and answers as the print dialog would.
 struct PrintCatcher
 {
+    PrintDialogsParent owner;
     int runs = 0;
     QString title;
     RecordingSink sink;
@@ -56,14 +60,13 @@ struct PrintCatcher
 
     PrintCatcher()
     {
-        PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
+        owner.runners.print = [this](QWidget *, const Printout &printout) {
             ++runs;
             title = printout.jobTitle();
             sink = recordPrintout(printout);
             return answer;
         };
     }
-    ~PrintCatcher() { PrintJob::runForTesting = nullptr; }
 };
 
 QLabel *label(QWidget *w, const char *name) { return w->findChild<QLabel *>(QString::fromLatin1(name)); }
@@ -172,7 +175,7 @@ void TestBankDetailsDialog::emptyRecordIsHarmless()
 {
     PrintCatcher printed;
     ScriptedUi ui;
-    BankDetailsDialog d{ui, AccountDetails()};
+    BankDetailsDialog d{ui, AccountDetails(), &printed.owner};
     QCOMPARE(child<QLabel>(&d, "LabelBanque")->text(), QString());
     QCOMPARE(child<QLabel>(&d, "LabelPrenomNom")->text(), QStringLiteral("  "));
     child<QPushButton>(&d, "ButtonOk")->click();
@@ -190,7 +193,7 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
     AccountDetails user;
     fillBankDetails(user);
     ScriptedUi ui;
-    BankDetailsDialog d(ui, user);
+    BankDetailsDialog d(ui, user, &printed.owner);
     d.show();
     child<QPushButton>(&d, "ButtonOk")->click();
     QCOMPARE(printed.runs, 1);
@@ -205,7 +208,7 @@ void TestBankDetailsDialog::printButtonPrintsAndCloses()
 
     // A cancelled print dialog prints nothing, and the window closes all the same.
     printed.answer = false;
-    BankDetailsDialog again(ui, user);
+    BankDetailsDialog again(ui, user, &printed.owner);
     again.show();
     child<QPushButton>(&again, "ButtonOk")->click();
     QCOMPARE(printed.runs, 2);
@@ -216,7 +219,7 @@ void TestBankDetailsDialog::cancelPrintsNothing()
 {
     PrintCatcher printed;
     ScriptedUi ui;
-    BankDetailsDialog d{ui, AccountDetails()};
+    BankDetailsDialog d{ui, AccountDetails(), &printed.owner};
     d.show();
     child<QPushButton>(&d, "Button1")->click();
     QCOMPARE(printed.runs, 0);
@@ -266,6 +269,7 @@ void TestBankDetailsDialog::mainWindowCommand()
     QVERIFY(ccc->isEnabled());
 
     PrintCatcher printed;
+    w->setPrintDialogRunners(printed.owner.runners);
     QString iban;
     bool seen = false;
     QTimer timer;

@@ -329,13 +329,15 @@ private slots:
             // "Imprimir gráfico" prints this chart while the page is up.
             QString printed;
             QWidget *printParent = nullptr;
-            PrintJob::runForTesting = [&](QWidget *parent, const printing::Printout &printout) {
+            PrintDialogRunners runners;
+            runners.print = [&](QWidget *parent, const printing::Printout &printout) {
                 printed = printout.jobTitle();
                 printParent = parent;
                 return true;
             };
+            w->setPrintDialogRunners(runners);
             w->Action(QStringLiteral("PrintGrafWelcome"))->trigger();
-            PrintJob::runForTesting = nullptr;
+            w->setPrintDialogRunners({});
             QCOMPARE(printed, QStringLiteral("Gráfico de cuentas"));
             QCOMPARE(printParent, static_cast<QWidget *>(p));
         }));

@@ -397,7 +397,8 @@ private slots:
         QVERIFY(!page->editor()->isReadOnly());
         // Its printout draws nothing of the picture outside either.
         int printed = 0;
-        PrintJob::runForTesting = [&printed](QWidget *, const printing::Printout &printout) {
+        PrintDialogRunners runners;
+        runners.print = [&printed](QWidget *, const printing::Printout &printout) {
             QImage sheet(827, 1170, QImage::Format_RGB32); // A4 at 100 dpi
             sheet.fill(Qt::white);
             QPainter painter(&sheet);
@@ -411,8 +412,9 @@ private slots:
             ++printed;
             return true;
         };
+        w->setPrintDialogRunners(runners);
         page->printNote();
-        PrintJob::runForTesting = nullptr;
+        w->setPrintDialogRunners({});
         QCOMPARE(printed, 1);
 
         QVERIFY(select(QStringLiteral("Grande")));

@@ -11,6 +11,7 @@
 #include "ui/printing/PrintJob.h"
 #include "printing/RecordingSink.h"
 #include "Controls.h"
+#include "PrintDialogsParent.h"
 #include "TestSupport.h"
 #include "session/Workspace.h"
 #include "model/Account.h"
@@ -25,9 +26,11 @@
 using namespace printing;
 
 namespace {
-// Records what would have been printed, and answers as the print dialog would.
+// Records what would have been printed by the windows it is the parent of
+// (`owner`), and answers as the print dialog would.
 struct PrintCatcher
 {
+    PrintDialogsParent owner;
     int runs = 0;
     QString title;
     int pages = 0;
@@ -37,7 +40,7 @@ struct PrintCatcher
 
     PrintCatcher()
     {
-        PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
+        owner.runners.print = [this](QWidget *, const Printout &printout) {
             ++runs;
             title = printout.jobTitle();
             pages = printout.pageCount();
@@ -46,7 +49,6 @@ struct PrintCatcher
             return answer;
         };
     }
-    ~PrintCatcher() { PrintJob::runForTesting = nullptr; }
 };
 } // namespace
 
@@ -66,7 +68,7 @@ void TestDialogPrintButtons::deskCalculatorPrintsItsTape()
     IsolatedFolders folders;
     ScriptedUi ui;
     PrintCatcher printed;
-    DeskCalculatorWindow w(ui, nullptr);
+    DeskCalculatorWindow w(ui, nullptr, &printed.owner);
     for (int key : {1, 2, int(TapeCalculator::Plus), 3, int(TapeCalculator::Equals)})
         w.pressKey(key);
     auto *print = w.findChild<QAction *>(QStringLiteral("Imprimer1"));
@@ -91,7 +93,7 @@ void TestDialogPrintButtons::financialCalculatorPrintsItsLines()
     IsolatedFolders folders;
     ScriptedUi ui;
     PrintCatcher printed;
-    FinancialCalculatorDialog d(ui, {});
+    FinancialCalculatorDialog d(ui, {}, &printed.owner);
     d.show();
     d.linkButton(1)->click();
     auto *print = d.findChild<QPushButton *>(QStringLiteral("ButtonPrint"));
@@ -133,7 +135,7 @@ void TestDialogPrintButtons::balanceWindowPrintsItsList()
     Workspace workspace;
     workspace.prompts = &ui;
     workspace.dataFolder = folders.dataFolder();
-    BalanceWindow w(workspace, OpenAccountBalance{});
+    BalanceWindow w(workspace, OpenAccountBalance{}, &printed.owner);
     const QList<QStringList> rows = {
         {QStringLiteral(" Bancos"), QString()},
         {QStringLiteral("       - A"), QStringLiteral("1.234,56 €")},
@@ -177,7 +179,7 @@ void TestDialogPrintButtons::detailsPrintTheirFieldsAndSplits()
     op.LinkedAccount = QStringLiteral("Ahorro");
     for (int i = 1; i <= 40; ++i)
         op.Splits.append({QStringLiteral("Cat %1").arg(i), QStringLiteral("Sub"), QStringLiteral("0,75")});
-    OperationDetailsDialog d(session, &op);
+    OperationDetailsDialog d(session, &op, &printed.owner);
     QPushButton *print = child<QPushButton>(&d, "CustomButtonPrint");
     QVERIFY(print->isVisibleTo(&d));
     child<PointDateEdit>(&d, "EditDateP")->setText(QStringLiteral("21/06/2024"));

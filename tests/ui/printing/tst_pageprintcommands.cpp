@@ -91,6 +91,8 @@ private:
     std::unique_ptr<IsolatedFolders> m_folders;
     QList<Printed> m_printed;
     std::function<void(const Printout &)> m_watch;
+    // What every window's print jobs run in place of the print dialog.
+    PrintRunner m_printRunner;
 };
 
 void PagePrintCommandsTest::init()
@@ -99,7 +101,7 @@ void PagePrintCommandsTest::init()
     Dates::setTodayForTesting(QDate(2024, 6, 15));
     m_printed.clear();
     m_watch = nullptr;
-    PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
+    m_printRunner = [this](QWidget *, const Printout &printout) {
         if (m_watch)
             m_watch(printout);
         const RecordingSink sink = recordPrintout(printout);
@@ -114,7 +116,7 @@ void PagePrintCommandsTest::init()
 
 void PagePrintCommandsTest::cleanup()
 {
-    PrintJob::runForTesting = nullptr;
+    m_printRunner = nullptr;
     m_folders.reset();
 }
 
@@ -122,6 +124,7 @@ std::unique_ptr<MainWindow> PagePrintCommandsTest::openWindow(ScriptedUi &ui)
 {
     auto w = std::make_unique<MainWindow>(ui);
     w->workspace().options.ConfirmExit = false;
+    w->setPrintDialogRunners({m_printRunner, {}});
     if (!w->formShow(QString()))
         return nullptr;
     w->resize(1200, 760);

@@ -21,6 +21,7 @@
 #include "ui/reports/ReportsPage.h"
 #include "storage/Settings.h"
 #include "Controls.h"
+#include "PrintDialogsParent.h"
 #include "TestSupport.h"
 #include "model/Utils.h"
 
@@ -77,6 +78,8 @@ class PrintWindowsTest : public QObject
 private:
     std::unique_ptr<IsolatedFolders> m_folders;
     QList<PrintedJob> m_jobs;
+    // The parent of the windows under test, whose print jobs it records in m_jobs.
+    std::unique_ptr<PrintDialogsParent> m_owner;
 
 private slots:
     void init()
@@ -84,7 +87,8 @@ private slots:
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 6, 15));
         m_jobs.clear();
-        PrintJob::runForTesting = [this](QWidget *, const Printout &printout) {
+        m_owner = std::make_unique<PrintDialogsParent>();
+        m_owner->runners.print = [this](QWidget *, const Printout &printout) {
             PrintedJob job;
             job.title = printout.jobTitle();
             const RecordingSink sink = recordPrintout(printout);
@@ -97,8 +101,7 @@ private slots:
     }
     void cleanup()
     {
-        PrintJob::runForTesting = nullptr;
-        PrintJob::pageSetupForTesting = nullptr;
+        m_owner.reset();
         Dates::setTodayForTesting(QDate());
         m_folders.reset();
     }
@@ -376,7 +379,7 @@ void PrintWindowsTest::previewPrintsAllOrOnePage()
     request.layout = RegisterLayout::CategoryColumn;
     const auto account = dailyAccount(80);
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
-    PrintPreviewWindow preview(ui, printout, nullptr);
+    PrintPreviewWindow preview(ui, printout, nullptr, m_owner.get());
     QCOMPARE(child<QComboBox>(&preview, "ComboPage")->count(), 3);
     child<QAction>(&preview, "ButtonPrintAll")->trigger();
     QCOMPARE(m_jobs.size(), 1);
@@ -403,14 +406,14 @@ void PrintWindowsTest::previewRefusesPortrait()
     request.screenEntries = true;
     const auto account = dailyAccount(20);
     const RegisterPrintout printout(account->Operations, QStringLiteral("/x/cuenta.qzf"), request);
-    PrintPreviewWindow preview(ui, printout, nullptr);
+    PrintPreviewWindow preview(ui, printout, nullptr, m_owner.get());
     child<QComboBox>(&preview, "ComboPage")->setCurrentIndex(1);
 
     bool accept = false;
     QPageLayout::Orientation chosen = QPageLayout::Portrait;
     QList<QPageLayout::Orientation> offered;
     QPrinter *setUp = nullptr;
-    PrintJob::pageSetupForTesting = [&](QWidget *, QPrinter &printer) {
+    m_owner->runners.pageSetup = [&](QWidget *, QPrinter &printer) {
         setUp = &printer;
         offered.append(printer.pageLayout().orientation());
         printer.setPageOrientation(chosen);
@@ -448,6 +451,7 @@ void PrintWindowsTest::mainWindowCommands()
     }
     MainWindow w(ui);
     w.workspace().options.ConfirmExit = false;
+    w.setPrintDialogRunners(m_owner->runners);
     QVERIFY(w.Action(QStringLiteral("FilePrintSetup"))->isVisible());
     QVERIFY(w.Action(QStringLiteral("RecordPrint"))->isVisible());
     QVERIFY(w.registerPopup()->actions().contains(w.Action(QStringLiteral("RecordPrint"))));
@@ -534,10 +538,12 @@ void PrintWindowsTest::mainWindowCommands()
 
     // "Configurar la impresora": the page set-up of the shared printer.
     int setups = 0;
-    PrintJob::pageSetupForTesting = [&setups, &w](QWidget *, QPrinter &printer) {
+    PrintDialogRunners withSetup = m_owner->runners;
+    withSetup.pageSetup = [&setups, &w](QWidget *, QPrinter &printer) {
         ++setups;
         return &printer == &w.printer();
     };
+    w.setPrintDialogRunners(withSetup);
     w.Action(QStringLiteral("FilePrintSetup"))->trigger();
     QCOMPARE(setups, 1);
 }
@@ -564,7 +570,7 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
         child<QButtonGroup>(&dialog, "LayoutGroup")->button(0)->click();
         return int(QDialog::Accepted);
     };
-    QVERIFY(printRegister(nullptr, session, nullptr, {}, {}, runners));
+    QVERIFY(printRegister(m_owner.get(), session, nullptr, {}, {}, runners));
     QCOMPARE(ui.boxes.size(), 1);
     QCOMPARE(ui.boxes[0].text,
              QStringLiteral("2 operaciones tienen una fecha que no se puede leer: no se imprimen en este periodo."));
@@ -578,7 +584,7 @@ void PrintWindowsTest::unreadableDatesAreSaidBeforePrinting()
         child<QCheckBox>(&dialog, "CheckVue")->click();
         return int(QDialog::Accepted);
     };
-    QVERIFY(printRegister(nullptr, session, nullptr, {}, {}, runners));
+    QVERIFY(printRegister(m_owner.get(), session, nullptr, {}, {}, runners));
     QCOMPARE(ui.boxes.size(), 1);
     QVERIFY(m_jobs[1].firstPageTexts.contains(QStringLiteral("31/02/2024")));
 }
