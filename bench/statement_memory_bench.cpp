@@ -311,7 +311,7 @@ QString runTheWindow(const QString &path, const QString &format, const QString &
         QCoreApplication::processEvents();
         watch.noteStretch(t.elapsed());
     };
-    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+    main.setImportDialogRunner([&](QDialog &d) {
         d.show();
         QCoreApplication::processEvents();
         if (auto *csv = qobject_cast<CsvImportWizard *>(&d)) {
@@ -344,14 +344,14 @@ QString runTheWindow(const QString &path, const QString &format, const QString &
                                           : QStringLiteral("refused: ") + firstLine(n43->messageLabel()->text());
         }
         return int(QDialog::Rejected);
-    };
+    });
     const char *action = format == QLatin1String("csv")   ? "ImportCSV"
                          : format == QLatin1String("qif") ? "ImportQIF"
                          : format == QLatin1String("ofx") ? "ImportOFX"
                                                           : "ImportN43";
     main.updateActions();
     main.Action(QString::fromLatin1(action))->trigger();
-    StatementImportWizard::dialogRunnerForTesting = nullptr;
+    main.setImportDialogRunner(nullptr);
     busyMs = watch.longest();
     main.session().markUnchanged();
     return outcome;

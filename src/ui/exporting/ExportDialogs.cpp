@@ -10,6 +10,7 @@
 #include "ui/help/HelpViewer.h"
 #include <QTextBrowser>
 #include "ui/widgets/DateEdit.h"
+#include "ui/widgets/WindowOwner.h"
 #include "reports/PeriodChoice.h"
 #include "accounts/ProtectedFiles.h"
 #include "model/UserPrompts.h"
@@ -36,11 +37,14 @@
 #include <QLineEdit>
 #include <QFrame>
 
-ExportFileChooser ExportDialogs::fileChooserForTesting;
-ExportDialogRunner ExportDialogs::runForTesting;
-ExportDatePicker ExportPeriodBox::datePickerForTesting;
-
 namespace {
+
+// The modal parts the owner of `widget` gives, or none.
+const ExportDialogs *ownerExportDialogs(const QWidget *widget)
+{
+    const ExportDialogsOwner *owner = windowOwner<ExportDialogsOwner>(widget);
+    return owner ? &owner->exportDialogs() : nullptr;
+}
 
 QString pickWithCalendar(QWidget *dialog, QPoint pos, const QString &current)
 {
@@ -179,8 +183,9 @@ void ExportPeriodBox::pick(DateEdit *edit, int top)
     QWidget *dialog = window();
     const QPoint pos = dialog->frameGeometry().topLeft() + QPoint(198, top);
     const QString current = edit->text().isEmpty() ? Dates::format(Dates::today()) : edit->text();
-    const QString picked =
-        datePickerForTesting ? datePickerForTesting(dialog, pos, current) : pickWithCalendar(dialog, pos, current);
+    const ExportDialogs *owned = ownerExportDialogs(dialog);
+    const QString picked = owned && owned->datePicker ? owned->datePicker(dialog, pos, current)
+                                                      : pickWithCalendar(dialog, pos, current);
     if (picked.isEmpty())
         return;
     edit->setText(picked);
@@ -326,8 +331,8 @@ QList<QPushButton *> layOutPeriodFileDialog(UserPrompts &prompts, QDialog *dialo
 
 QString chooseExportFile(QWidget *parent, const ExportFileRequest &request)
 {
-    if (ExportDialogs::fileChooserForTesting)
-        return ExportDialogs::fileChooserForTesting(parent, request);
+    if (const ExportDialogs *owned = ownerExportDialogs(parent); owned && owned->fileChooser)
+        return owned->fileChooser(parent, request);
     const QString start = request.proposedName.isEmpty() ? request.folder
                                                          : QDir(request.folder).filePath(request.proposedName);
     QFileDialog dialog(parent, request.title, start, qtFileFilter(request.filter));
@@ -370,8 +375,8 @@ QString exportStartFolder(const QString &dataFolder)
 
 int runExportDialog(QDialog &dialog)
 {
-    if (ExportDialogs::runForTesting)
-        return ExportDialogs::runForTesting(dialog);
+    if (const ExportDialogs *owned = ownerExportDialogs(&dialog); owned && owned->run)
+        return owned->run(dialog);
     return dialog.exec();
 }
 

@@ -23,8 +23,8 @@ struct Workspace;
 
 // What the three export dialogs (CsvExportDialog, HtmlQifExportDialog,
 // XmlExportDialog) share: the period controls, the save dialog with its
-// replacement question, the picture, and the hooks through which tests
-// drive the modal parts.
+// replacement question, the picture, and the modal parts that the window
+// owning a dialog may drive in place of the real ones.
 
 // The period controls: month and year lists, "Otro periodo" with the dates
 // "Inicio" and "Fin" and their picker buttons.
@@ -64,9 +64,6 @@ public:
     // Opens the date picker for one of the date fields (only while "Otro periodo" is ticked).
     void pickStart();
     void pickEnd();
-
-    // Replaces the calendar of every period box (tests; reset to null after).
-    static ExportDatePicker datePickerForTesting;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -117,7 +114,8 @@ struct ExportFileRequest
     QString proposedName;   // file name proposed, or empty
 };
 
-// Shows the save dialog (or the test's chooser); the chosen path, or empty.
+// Shows the save dialog (or the chooser of the ExportDialogsOwner of `parent`);
+// the chosen path, or empty.
 QString chooseExportFile(QWidget *parent, const ExportFileRequest &request);
 using ExportFileChooser = std::function<QString(QWidget *parent, const ExportFileRequest &request)>;
 
@@ -152,16 +150,27 @@ QString exportStartFolder(const QString &dataFolder);
 
 // ---- Modal parts -------------------------------------------------------------------------------
 
-// How the export commands show their dialogs: exec() unless a test drives them.
+// How the export commands show their dialogs: exec() unless the
+// ExportDialogsOwner of the dialog gives a runner.
 using ExportDialogRunner = std::function<int(QDialog &)>;
 int runExportDialog(QDialog &dialog);
 
-// The modal parts of the export windows that a test replaces (and resets to
-// null after): the save dialog of chooseExportFile and the exec() of
-// runExportDialog.
-class ExportDialogs
+// The modal parts of the export windows, each null for the real one: the save
+// dialog of chooseExportFile, the exec() of runExportDialog and the calendar
+// of the period boxes.
+struct ExportDialogs
+{
+    ExportFileChooser fileChooser;
+    ExportDialogRunner run;
+    ExportDatePicker datePicker;
+};
+
+// The window that export dialogs belong to (the main window), found through
+// windowOwner from the dialog or the widget that opens it; what it gives is
+// used in place of the real modal parts.
+class ExportDialogsOwner
 {
 public:
-    static ExportFileChooser fileChooserForTesting;
-    static ExportDialogRunner runForTesting;
+    virtual ~ExportDialogsOwner() = default;
+    virtual const ExportDialogs &exportDialogs() const = 0;
 };

@@ -14,6 +14,7 @@
 #include "ui/register/RegisterNavigator.h"
 #include "session/Workspace.h"
 #include "ui/widgets/LinkLabel.h"
+#include "ui/widgets/WindowOwner.h"
 #include "model/UserPrompts.h"
 
 #include <QAbstractTableModel>
@@ -174,12 +175,10 @@ void setFileDialogLabels(QFileDialog &dialog, bool save)
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Cancelar"));
 }
 
-std::function<int(QDialog &)> StatementImportWizard::dialogRunnerForTesting;
-
 int runImportDialog(QDialog &dialog)
 {
-    if (StatementImportWizard::dialogRunnerForTesting)
-        return StatementImportWizard::dialogRunnerForTesting(dialog);
+    if (const ImportDialogsOwner *owner = windowOwner<ImportDialogsOwner>(&dialog); owner && owner->importDialogRunner())
+        return owner->importDialogRunner()(dialog);
     return dialog.exec();
 }
 

@@ -37,10 +37,6 @@ class StatementImportWizard : public QDialog
     Q_OBJECT
 
 public:
-    // Drives every import dialog that runImportDialog shows, this wizard's
-    // among them (tests; reset to null after).
-    static std::function<int(QDialog &)> dialogRunnerForTesting;
-
     // `workspace`: the statements' folder; `navigator`: the register the
     // final page's arrows move in; `settings` null: the program's settings store.
     StatementImportWizard(AccountSession &session, ImportMode format, const Workspace &workspace, RegisterNavigator &navigator,
@@ -169,11 +165,21 @@ private:
     const Workspace &m_workspace;
 };
 
-// How the entry points show their dialogs modally: exec() unless a test
-// sets StatementImportWizard::dialogRunnerForTesting (the runner gets the
-// dialog and returns its result).
+// How the entry points show their dialogs modally: exec() unless the
+// ImportDialogsOwner of the dialog gives a runner (which gets the dialog and
+// returns its result).
 using ImportDialogRunner = std::function<int(QDialog &)>;
 int runImportDialog(QDialog &dialog);
+
+// The window that import dialogs belong to (the main window), found through
+// windowOwner from the dialog; its runner, when not null, drives every import
+// dialog that runImportDialog shows, this wizard's among them.
+class ImportDialogsOwner
+{
+public:
+    virtual ~ImportDialogsOwner() = default;
+    virtual const ImportDialogRunner &importDialogRunner() const = 0;
+};
 
 // The file dialogs' filters, from the "Name|*.a;*.b|..." form to Qt's,
 // with upper-case patterns beside the lower-case ones.

@@ -6,6 +6,8 @@
 #include "ui/register/OperationEditor.h"
 #include "ui/printing/PrintJob.h"
 #include "ui/printing/RegisterPrintCommand.h"
+#include "ui/exporting/ExportDialogs.h"
+#include "ui/importing/StatementImportWizard.h"
 #include "storage/SharedFile.h"
 #include "ui/widgets/ToolWindows.h"
 #include "session/Workspace.h"
@@ -75,7 +77,8 @@ enum class MainPage {
 // The program's main window.
 class MainWindow : public QMainWindow, public ToolWindowHost,
                    public AccountCommandsHost, public DialogSoundPlayer, public PrinterKeeper,
-                   public PrintDialogsOwner, public DataFolderOwner
+                   public PrintDialogsOwner, public DataFolderOwner, public ExportDialogsOwner,
+                   public ImportDialogsOwner
 {
     Q_OBJECT
 
@@ -219,6 +222,13 @@ public:
     QMenu *registerPopup() const { return m_registerPopup; }
     // How "Imprimir la cuenta" shows its options and preview (exec() unless set).
     void setRegisterPrintDialogs(const RegisterPrintDialogs &dialogs) { m_registerPrintDialogs = dialogs; }
+    // How the export windows opened from this window show their save dialog,
+    // run themselves and pick the period's dates (null parts: the real ones).
+    void setExportDialogs(const ExportDialogs &dialogs) { m_exportDialogs = dialogs; }
+    const ExportDialogs &exportDialogs() const override { return m_exportDialogs; }
+    // How the import dialogs opened from this window are run (null: exec()).
+    void setImportDialogRunner(const ImportDialogRunner &runner) { m_importDialogRunner = runner; }
+    const ImportDialogRunner &importDialogRunner() const override { return m_importDialogRunner; }
     // Brings the enabled states of the commands up to date.
     void updateActions();
 
@@ -368,6 +378,8 @@ private:
     std::unique_ptr<Settings> m_settings;
     RegisterPrintDialogs m_registerPrintDialogs;
     PrintDialogRunners m_printDialogRunners;
+    ExportDialogs m_exportDialogs;
+    ImportDialogRunner m_importDialogRunner;
     AccountSession *m_session = nullptr;
     std::unique_ptr<AccountCommands> m_accountCommands;
     Workspace m_workspace;

@@ -275,14 +275,16 @@ void TestBudgetPage::copyToClipboard()
 
     // The same grid as delimited text, through the export dialog.
     const QString csv = dataFile("presupuesto.csv");
-    ExportDialogs::runForTesting = [&](QDialog &d) {
+    ExportDialogs dialogs;
+    dialogs.run = [&](QDialog &d) {
         auto &dialog = static_cast<CsvExportDialog &>(d);
         child<QLineEdit>(&dialog, "EditFile")->setText(csv);
         child<QPushButton>(&dialog, "Button1")->click();
         return d.result();
     };
+    w->setExportDialogs(dialogs);
     exportText->trigger();
-    ExportDialogs::runForTesting = nullptr;
+    w->setExportDialogs(ExportDialogs());
     const QList<QByteArray> rows = ReadAll(csv).split('\n');
     QCOMPARE(rows.value(0), QByteArray("Categor\xed" "as;Subcategor\xed" "as;Real;Presupuestado;Diferencia\r"));
     QCOMPARE(rows.value(2), QByteArray("Salario;;1200,00;1000,00;200,00\r"));

@@ -152,7 +152,8 @@ private Q_SLOTS:
         m_chosen.clear();
         m_picks.clear();
         m_pickAnswers.clear();
-        ExportDialogs::runForTesting = [this](QDialog &d) {
+        ExportDialogs dialogs;
+        dialogs.run = [this](QDialog &d) {
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
@@ -162,11 +163,11 @@ private Q_SLOTS:
                 d.reject();
             return d.result();
         };
-        ExportDialogs::fileChooserForTesting = [this](QWidget *, const ExportFileRequest &r) {
+        dialogs.fileChooser = [this](QWidget *, const ExportFileRequest &r) {
             m_requests.append(r);
             return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
         };
-        ExportPeriodBox::datePickerForTesting = [this](QWidget *dialog, QPoint pos, const QString &current) {
+        dialogs.datePicker = [this](QWidget *dialog, QPoint pos, const QString &current) {
             m_picks.append({pos - dialog->frameGeometry().topLeft(), current});
             return m_pickAnswers.isEmpty() ? QString() : m_pickAnswers.takeFirst();
         };
@@ -177,6 +178,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_out));
         m_ui = std::make_unique<ScriptedUi>();
         m_main = std::make_unique<MainWindow>(*m_ui);
+        m_main->setExportDialogs(dialogs);
         m_main->workspace().options.ConfirmExit = false;
         QVERIFY(m_main->formShow(m_account));
         m_main->show();
@@ -184,9 +186,6 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        ExportDialogs::runForTesting = nullptr;
-        ExportDialogs::fileChooserForTesting = nullptr;
-        ExportPeriodBox::datePickerForTesting = nullptr;
         m_main.reset();
         m_ui.reset();
         m_folders.reset();

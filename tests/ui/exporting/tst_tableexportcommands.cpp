@@ -21,12 +21,21 @@
 #include <QPushButton>
 #include <QtTest>
 
+// The window the commands are opened from: it drives their dialogs.
+class ExportOwner : public QWidget, public ExportDialogsOwner
+{
+public:
+    ExportDialogs dialogs;
+    const ExportDialogs &exportDialogs() const override { return dialogs; }
+};
+
 class TestTableExportCommands : public QObject
 {
     Q_OBJECT
 
     std::unique_ptr<IsolatedFolders> m_folders;
     std::function<void(QDialog &)> m_steps;
+    std::unique_ptr<ExportOwner> m_owner;
     QStringList m_chosen;
     QList<ExportFileRequest> m_requests;
 
@@ -40,7 +49,8 @@ private slots:
         m_steps = nullptr;
         m_chosen.clear();
         m_requests.clear();
-        ExportDialogs::runForTesting = [this](QDialog &d) {
+        m_owner = std::make_unique<ExportOwner>();
+        m_owner->dialogs.run = [this](QDialog &d) {
             d.show();
             if (m_steps)
                 m_steps(d);
@@ -48,15 +58,14 @@ private slots:
                 d.reject();
             return d.result();
         };
-        ExportDialogs::fileChooserForTesting = [this](QWidget *, const ExportFileRequest &r) {
+        m_owner->dialogs.fileChooser = [this](QWidget *, const ExportFileRequest &r) {
             m_requests.append(r);
             return m_chosen.isEmpty() ? QString() : m_chosen.takeFirst();
         };
     }
     void cleanup()
     {
-        ExportDialogs::runForTesting = nullptr;
-        ExportDialogs::fileChooserForTesting = nullptr;
+        m_owner.reset();
         Dates::setTodayForTesting(QDate());
         m_folders.reset();
     }
@@ -70,7 +79,8 @@ private slots:
         Workspace workspace;
         workspace.prompts = &ui;
         workspace.dataFolder = m_folders->dataFolder();
-        LoanSimulatorPage page(session, workspace);
+        LoanSimulatorPage page(session, workspace, m_owner.get());
+        m_owner->show();
         page.show();
         QCOMPARE(page.exportMenu()->objectName(), QStringLiteral("mnupopSimul"));
         page.updateExportCommands();
@@ -133,19 +143,19 @@ private slots:
         writeAll(path, "old");
         m_chosen << path;
         ui.answers << mrCancel;
-        QVERIFY(!exportReportHtml(nullptr, workspace, QStringLiteral("/x/Casa.qzf"), report));
+        QVERIFY(!exportReportHtml(m_owner.get(), workspace, QStringLiteral("/x/Casa.qzf"), report));
         QCOMPARE(m_requests.constLast().proposedName, QStringLiteral("Estado - Casa.htm"));
         QVERIFY(ui.lastText().contains(QStringLiteral("ya existe")));
         QCOMPARE(ReadAll(path), QByteArray("old"));
         m_chosen << path;
         ui.answers << mrOk;
-        QVERIFY(exportReportHtml(nullptr, workspace, QStringLiteral("/x/Casa.qzf"), report));
+        QVERIFY(exportReportHtml(m_owner.get(), workspace, QStringLiteral("/x/Casa.qzf"), report));
         QVERIFY(ReadAll(path).contains("<title>Estado - Casa</title>"));
         QVERIFY(ReadAll(path).contains("A &amp; B"));
 
         ui.boxes.clear();
         m_chosen << out("no/such/folder/p.htm");
-        QVERIFY(!exportBudgetHtml(nullptr, workspace, QStringLiteral("Casa.qzf"), {}, QString()));
+        QVERIFY(!exportBudgetHtml(m_owner.get(), workspace, QStringLiteral("Casa.qzf"), {}, QString()));
         QVERIFY(ui.lastText().startsWith(QStringLiteral("Imposible guardar el archivo")));
     }
 
@@ -166,7 +176,7 @@ private slots:
             child<QLineEdit>(&w, "EditFile")->setText(out("estado.csv"));
             child<QPushButton>(&w, "Button1")->click();
         };
-        QVERIFY(exportReportText(nullptr, workspace, report));
+        QVERIFY(exportReportText(m_owner.get(), workspace, report));
         QVERIFY(!headerEnabled);
         QVERIFY(ReadAll(out("estado.csv")).startsWith("Enero 2005;;\r\nTotal ingresos;;\r\n"));
     }

@@ -75,7 +75,6 @@ void TestCsvAeb43Wizards::init()
 
 void TestCsvAeb43Wizards::cleanup()
 {
-    StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
         m_main->session().markUnchanged();
     m_main.reset();
@@ -86,14 +85,14 @@ void TestCsvAeb43Wizards::cleanup()
 int TestCsvAeb43Wizards::run(const char *action, const std::function<void(QDialog &)> &steps)
 {
     int runs = 0;
-    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+    m_main->setImportDialogRunner([&](QDialog &d) {
         ++runs;
         d.show();
         steps(d);
         if (d.isVisible())
             d.reject();
         return d.result();
-    };
+    });
     QAction *a = m_main->Action(QString::fromLatin1(action));
     m_main->updateActions();
     if (!a->isVisible() || !a->isEnabled())

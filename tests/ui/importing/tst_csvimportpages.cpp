@@ -141,7 +141,6 @@ void TestCsvImportPages::init()
 
 void TestCsvImportPages::cleanup()
 {
-    StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
         m_main->session().markUnchanged();
     m_main.reset();
@@ -153,7 +152,7 @@ void TestCsvImportPages::cleanup()
 int TestCsvImportPages::run(const char *action, const std::function<void(QDialog &)> &steps)
 {
     int runs = 0;
-    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+    m_main->setImportDialogRunner([&](QDialog &d) {
         ++runs;
         d.show();
         (void)QTest::qWaitForWindowExposed(&d);
@@ -161,7 +160,7 @@ int TestCsvImportPages::run(const char *action, const std::function<void(QDialog
         if (d.isVisible())
             d.reject();
         return d.result();
-    };
+    });
     QAction *a = m_main->Action(QString::fromLatin1(action));
     m_main->updateActions();
     if (!a->isVisible() || !a->isEnabled())
@@ -405,7 +404,7 @@ void TestCsvImportPages::webImportOpensAeb43Dialog()
 {
     const QString n43 = data("n43_one_account_1252.n43");
     QStringList shown;
-    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+    m_main->setImportDialogRunner([&](QDialog &d) {
         if (auto *web = qobject_cast<BankWebImportDialog *>(&d)) {
             shown << QStringLiteral("web");
             web->show();
@@ -421,7 +420,7 @@ void TestCsvImportPages::webImportOpensAeb43Dialog()
         }
         shown << QString::fromLatin1(d.metaObject()->className());
         return int(QDialog::Rejected);
-    };
+    });
     m_main->updateActions();
     QAction *command = m_main->Action(QStringLiteral("ToolImportStatement"));
     QVERIFY(command->isVisible() && command->isEnabled());

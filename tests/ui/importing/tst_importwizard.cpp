@@ -140,7 +140,8 @@ private Q_SLOTS:
         m_folders = std::make_unique<IsolatedFolders>();
         Dates::setTodayForTesting(QDate(2024, 5, 10));
         m_runs = 0;
-        StatementImportWizard::dialogRunnerForTesting = [this](QDialog &d) {
+        openMain();
+        m_main->setImportDialogRunner([this](QDialog &d) {
             ++m_runs;
             d.show();
             (void)QTest::qWaitForWindowExposed(&d);
@@ -149,12 +150,10 @@ private Q_SLOTS:
             if (d.isVisible())
                 d.reject();
             return d.result();
-        };
-        openMain();
+        });
     }
     void cleanup()
     {
-        StatementImportWizard::dialogRunnerForTesting = nullptr;
         m_main.reset();
         m_ui.reset();
         m_folders.reset();
@@ -871,7 +870,7 @@ void TestImportWizard::webImportDialog()
 
     // The command hands the file to the import of the chosen format.
     QStringList run;
-    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+    m_main->setImportDialogRunner([&](QDialog &d) {
         run << d.objectName();
         auto *web = qobject_cast<BankWebImportDialog *>(&d);
         if (!web)
@@ -880,12 +879,12 @@ void TestImportWizard::webImportDialog()
         web->SelectFile(QStringLiteral("/tmp/movimientos.csv"));
         QTest::mouseClick(web->buttonOK(), Qt::LeftButton);
         return web->result();
-    };
+    });
     QVERIFY(runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
     QCOMPARE(handedOver, QStringLiteral("/tmp/movimientos.csv"));
     // A QIF file goes to the QIF import.
     QString chosen = QStringLiteral("/tmp/movimientos.qif");
-    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+    m_main->setImportDialogRunner([&](QDialog &d) {
         run << d.objectName();
         auto *web = qobject_cast<BankWebImportDialog *>(&d);
         if (!web)
@@ -894,7 +893,7 @@ void TestImportWizard::webImportDialog()
         web->SelectFile(chosen);
         QTest::mouseClick(web->buttonOK(), Qt::LeftButton);
         return web->result();
-    };
+    });
     QVERIFY(runWebImport(m_main->session(), m_main->workspace(), handlers, m_main.get()));
     QCOMPARE(handedOverQif, QStringLiteral("/tmp/movimientos.qif"));
     // Without any import of the file's format nothing is handed over, and

@@ -51,7 +51,6 @@ void TestLargeStatementDialogs::init()
 
 void TestLargeStatementDialogs::cleanup()
 {
-    StatementImportWizard::dialogRunnerForTesting = nullptr;
     if (m_main)
         m_main->session().markUnchanged();
     m_main.reset();
@@ -68,12 +67,12 @@ void TestLargeStatementDialogs::csvWizardOnALongFile()
     writeAll(file, bytes);
 
     int runs = 0;
-    StatementImportWizard::dialogRunnerForTesting = [&](QDialog &d) {
+    m_main->setImportDialogRunner([&](QDialog &d) {
         ++runs;
         if (auto *w = qobject_cast<CsvImportWizard *>(&d))
             check(w);
         return int(QDialog::Rejected);
-    };
+    });
     QAction *a = m_main->Action(QStringLiteral("ImportCSV"));
     m_main->updateActions();
     QVERIFY(a->isVisible() && a->isEnabled());
