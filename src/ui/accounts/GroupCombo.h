@@ -17,9 +17,6 @@ public:
     // `deleteText` is the context menu's one entry; `prompts` ask before a group is deleted.
     GroupCombo(const QString &deleteText, UserPrompts &prompts, QWidget *parent = nullptr);
 
-    QMenu *menu() const { return m_menu; }
-    QAction *deleteAction() const { return m_deleteAction; }
-
     // The groups of the list, in order.
     QStringList names() const;
     // Adds the group typed to the list and shows it (nothing when it is empty or listed).
